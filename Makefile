@@ -1,0 +1,58 @@
+# The project's commands. Each installs the packages it lacks; the builds themselves are CMake presets.
+
+JOBS ?= $(shell nproc)
+INSTALL := scripts/install-packages
+CTEST := ctest -j $(JOBS) --preset
+
+# $(call compile,PRESET[,TARGETS])
+compile = { test -f build/$(1)/build.ninja || cmake --preset $(1); } && \
+          cmake --build build/$(1) -j $(JOBS) $(if $(2),--target $(2))
+
+.PHONY: build demo test tsan windows bench format check-format tidy clean
+
+build:
+	@$(INSTALL) build
+	@$(call compile,release)
+
+demo: build
+	build/release/tutelix-host classes
+
+test:
+	@$(INSTALL) build test
+	@$(call compile,asan)
+	$(CTEST) asan
+
+tsan:
+	@$(INSTALL) build test
+	@$(call compile,tsan)
+	$(CTEST) tsan
+
+windows:
+	@$(INSTALL) build windows
+	@$(call compile,win32,tutelix)
+	scripts/check-dll i686-w64-mingw32-objdump build/win32/tutelix.dll
+	@$(call compile,win64)
+	@scripts/wine-run wineboot --init >/dev/null 2>&1
+	$(CTEST) win64
+
+bench:
+	@$(INSTALL) build bench
+	@$(call compile,bench,tutelix-bench)
+	build/bench/tutelix-bench
+
+format:
+	@$(INSTALL) format
+	scripts/format
+
+check-format:
+	@$(INSTALL) format
+	scripts/format --check
+	scripts/check-floors
+
+tidy:
+	@$(INSTALL) build tidy
+	cmake --preset tidy
+	run-clang-tidy-16 -quiet -p build/tidy
+
+clean:
+	rm -rf build

@@ -1,0 +1,6 @@
+# Cross-builds for Windows. MINGW_ARCH is i686 (the product) or x86_64 (which Wine can run).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR ${MINGW_ARCH})
+set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES MINGW_ARCH)
+set(CMAKE_CXX_COMPILER ${MINGW_ARCH}-w64-mingw32-g++-posix)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run)

@@ -1,0 +1,28 @@
+#include "internal/helpers/user_info/extract_user_id.h"
+
+#include "internal/helpers/user_info/principalid_converters.h"
+#include "qor/services.h"
+
+namespace wd::helpers {
+
+UserId ExtractUserIdFromProcess(app_ctrl::IProcess& process) {
+    return ConvertPrincipalIdToStringSid(ExtractPrincipalIdFromProcess(process));
+}
+
+PrincipalId ExtractPrincipalIdFromProcess(app_ctrl::IProcess& process) {
+    PrincipalId principalId;
+    qor::CheckOk(process.GetUser(&principalId));
+    return principalId;
+}
+
+UserId ExtractUserId(uint32_t processId, app_ctrl::IProcessMonitor* processes) {
+    return ConvertPrincipalIdToStringSid(ExtractUserIdOfProcess(processId, processes));
+}
+
+PrincipalId ExtractUserIdOfProcess(uint32_t processId, app_ctrl::IProcessMonitor* processes) {
+    qor::Check(processes);
+    return ExtractPrincipalIdFromProcess(
+        *qor::Fetch(*processes, &app_ctrl::IProcessMonitor::GetProcessByPID, processId));
+}
+
+}  // namespace wd::helpers
