@@ -1,0 +1,37 @@
+#include "host/core/host.h"
+
+namespace host {
+
+Host::Host(const wd::ModuleExports& module) : module(module) {
+    locator.Provide<qor::IAllocator>(allocator);
+    locator.Provide<qor::ITracer>(tracer);
+    locator.Provide<qor::ITimer>(clock.timer);
+    locator.Provide<wd::time_control::IDateTimeProvider>(clock);
+    locator.Provide<wd::time_control::ITimeCorrectorProvider>(clock.corrector);
+}
+
+Host::~Host() {
+    ReleaseModuleObjects();
+    while (!features_.empty()) features_.pop_back();
+}
+
+void Host::ReleaseModuleObjects() {
+    clock.RunPosted();
+    for (auto feature = features_.rbegin(); feature != features_.rend(); ++feature) (*feature)->ReleaseModuleObjects();
+    locator.ReleaseModuleObjects();
+    clock.timer.Clear();
+}
+
+bool Host::IsModuleIdle() const {
+    return module.canUnloadModule() == qor::result::Ok && allocator.BlocksHeld() == 0;
+}
+
+Feature* Host::Find(std::type_index type) const {
+    for (const auto& owned : features_) {
+        Feature& feature = *owned;
+        if (type == typeid(feature)) return &feature;
+    }
+    return nullptr;
+}
+
+}  // namespace host

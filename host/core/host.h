@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+#include "host/core/allocator.h"
+#include "host/core/clock.h"
+#include "host/core/locator.h"
+#include "host/core/tracer.h"
+#include "host/core/transcript.h"
+
+namespace wd::parental_control {
+struct TaskSettings;
+}
+
+namespace host {
+
+class Field;
+
+/// A share of the host: some services, and the parts of a scenario that steer them. Its constructor takes the `Host&`
+/// and provides its services to the locator. All of these calls come from one thread.
+class Feature {
+public:
+    virtual ~Feature() = default;
+
+    /// Reads its own top-level fields of a scenario, before the product starts.
+    virtual void Configure(const Field& /*scenario*/) {}
+
+    /// Plays a step if it is of one of its own kinds, and tells whether it was.
+    virtual bool Play(const Field& /*step*/) { return false; }
+
+    // For the controls that the host drives itself. The task has had its turn before. Any of these may raise.
+    virtual void OnStart(const wd::parental_control::TaskSettings&) {}
+    virtual void OnSettings(const wd::parental_control::TaskSettings&) {}
+    virtual void OnStop() {}
+
+    /// The host's process ends, after `OnStop` or in a crash: lets go of every object of the module's, subscribers
+    /// included. What a disk would keep stays. `OnStart` may follow.
+    virtual void ReleaseModuleObjects() {}
+};
+
+/// Stands in for the product. It begins with the core services; features join when they are first asked for.
+class Host {
+public:
+    explicit Host(const wd::ModuleExports& module);
+    ~Host();
+
+    template <std::derived_from<Feature> F>
+    F& Get() {
+        if (Feature* feature = Find(typeid(F))) return static_cast<F&>(*feature);
+        auto feature = std::make_unique<F>(*this);
+        return static_cast<F&>(*features_.emplace_back(std::move(feature)));
+    }
+
+    /// In the order in which they joined: each after those it builds on.
+    const std::vector<std::unique_ptr<Feature>>& Features() const { return features_; }
+
+    void ReleaseModuleObjects();
+
+    /// Whether the library could be unloaded now, with all of the host's memory back.
+    bool IsModuleIdle() const;
+
+    const wd::ModuleExports& module;
+    Allocator allocator;
+    Tracer tracer;
+    Clock clock;
+    Transcript transcript{clock};
+    Locator locator{module};
+
+private:
+    Feature* Find(std::type_index type) const;
+
+    std::vector<std::unique_ptr<Feature>> features_;
+};
+
+}  // namespace host

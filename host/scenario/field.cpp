@@ -1,0 +1,184 @@
+#include "host/scenario/field.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#include <boost/json.hpp>
+
+#include "qor/text/cast.h"
+
+namespace host {
+
+namespace json = boost::json;
+
+struct Field::Document {
+    json::value root;
+    std::string folder;
+    std::set<const json::value*> read;
+};
+
+namespace {
+
+void Merge(json::value& target, const json::value& patch) {
+    if (!patch.is_object()) {
+        target = patch;
+        return;
+    }
+    json::object& members = target.is_object() ? target.as_object() : target.emplace_object();
+    for (const auto& [name, value] : patch.as_object()) {
+        if (value.is_null()) {
+            members.erase(name);
+        } else {
+            Merge(members[name], value);
+        }
+    }
+}
+
+void MarkAllRead(const json::value& value, std::set<const json::value*>& read) {
+    read.insert(&value);
+    if (const auto* members = value.if_object()) {
+        for (const auto& member : *members) MarkAllRead(member.value(), read);
+    } else if (const auto* items = value.if_array()) {
+        for (const auto& item : *items) MarkAllRead(item, read);
+    }
+}
+
+}  // namespace
+
+Field::Field(std::shared_ptr<Document> document, const json::value* value, std::string place, std::string name)
+    : document_(std::move(document)), value_(value), place_(std::move(place)), name_(std::move(name)) {}
+
+Field Field::Parse(std::string_view text, std::string folder) {
+    json::parser parser({}, {.allow_comments = true});
+    json::error_code error;
+    const size_t taken = parser.write(text, error);
+    if (error) {
+        const auto line = std::ranges::count(text.substr(0, taken), '\n') + 1;
+        throw ScenarioError("line " + std::to_string(line) + ": " + error.message());
+    }
+    const auto document = std::make_shared<Document>();
+    document->root = parser.release();
+    document->folder = std::move(folder);
+    return {document, &document->root, ""};
+}
+
+Field Field::Member(std::string_view name, const json::value* value) const {
+    return {document_, value, place_ + (place_.empty() ? "" : ".") + std::string(name), std::string(name)};
+}
+
+Field Field::operator[](std::string_view name) const {
+    if (!value_) return Member(name, nullptr);
+    Expect(IsObject(), "an object");
+    const json::value* member = value_->as_object().if_contains(name);
+    document_->read.insert(member);
+    return Member(name, member);
+}
+
+std::vector<Field> Field::Items() const {
+    if (!value_) return {};
+    if (!value_->is_array()) return {*this};
+    std::vector<Field> items;
+    for (const json::value& item : value_->as_array()) {
+        items.push_back({document_, &item, place_ + "[" + std::to_string(items.size()) + "]"});
+    }
+    return items;
+}
+
+std::vector<Field> Field::Members() const {
+    if (!value_) return {};
+    Expect(IsObject(), "an object");
+    std::vector<Field> members;
+    for (const auto& member : value_->as_object()) members.push_back((*this)[member.key()]);
+    return members;
+}
+
+bool Field::IsText() const {
+    return value_ && value_->is_string();
+}
+
+bool Field::IsObject() const {
+    return value_ && value_->is_object();
+}
+
+std::string Field::Text() const {
+    Expect(IsText(), "a text");
+    return std::string(value_->as_string());
+}
+
+qor::WString Field::Wide() const {
+    return qor::text::NarrowToWide(Text());
+}
+
+uint32_t Field::Number() const {
+    const int64_t* number = value_ ? value_->if_int64() : nullptr;
+    Expect(number && *number >= 0 && *number <= UINT32_MAX, "a whole number that is not negative");
+    return static_cast<uint32_t>(*number);
+}
+
+bool Field::Flag() const {
+    Expect(value_ && value_->is_bool(), "true or false");
+    return value_->as_bool();
+}
+
+size_t Field::Choice(std::initializer_list<std::string_view> choices) const {
+    const auto chosen = std::ranges::find(choices, Text());
+    if (chosen != choices.end()) return chosen - choices.begin();
+    std::string list;
+    for (std::string_view choice : choices) list.append(list.empty() ? "\"" : ", \"").append(choice).append("\"");
+    Fail("must be one of " + list);
+}
+
+qor::datetime::DateTime Field::Time(qor::datetime::DateTime today) const {
+    const std::string text = Text();
+    platform::CalendarTime time = qor::datetime::ToLocalTime(today);
+    time.milliseconds = 0;
+    int dateLength = 0;
+    if (text.find('-') != text.npos) {
+        std::sscanf(text.c_str(), "%4hu-%2hu-%2hu %n", &time.year, &time.month, &time.day, &dateLength);
+    }
+    char rest;
+    const int parts = std::sscanf(&text[dateLength], "%2hu:%2hu:%2hu%c", &time.hour, &time.minute, &time.second, &rest);
+    Expect(parts == 3 && platform::ToTicks(time), R"(a time such as "2024-03-04 15:00:00" or "15:00:00")");
+    return qor::datetime::FromLocalTime(time);
+}
+
+std::string Field::Path() const {
+    const std::string path = Text();
+    return path.starts_with('/') ? path : document_->folder + "/" + path;
+}
+
+Field Field::Patched(std::initializer_list<std::string_view> members, const Field& patch) const {
+    patch.Expect(patch.IsObject(), "an object");
+    const auto copy = std::make_shared<Document>();
+    copy->folder = document_->folder;
+    json::object& root = copy->root.emplace_object();
+    for (std::string_view name : members) {
+        if (const Field member = (*this)[name]) root[name] = *member.value_;
+    }
+    Merge(copy->root, *patch.value_);
+    MarkAllRead(*patch.value_, patch.document_->read);  // it is the copy that is checked
+    return {copy, &copy->root, patch.place_};
+}
+
+void Field::CheckAllRead() const {
+    if (IsObject()) {
+        for (const auto& member : value_->as_object()) {
+            const Field field = Member(member.key(), &member.value());
+            if (!document_->read.contains(field.value_)) field.Fail("is not a field that can stand here");
+            field.CheckAllRead();
+        }
+    } else if (value_ && value_->is_array()) {
+        for (const Field& item : Items()) item.CheckAllRead();
+    }
+}
+
+void Field::Expect(bool condition, std::string_view kind) const {
+    if (!condition) Fail((value_ ? "must be " : "is missing; it must be ") + std::string(kind));
+}
+
+void Field::Fail(std::string_view complaint) const {
+    throw ScenarioError((place_.empty() ? "the scenario" : place_) + ": " + std::string(complaint));
+}
+
+}  // namespace host
