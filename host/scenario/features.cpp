@@ -1,11 +1,13 @@
 #include "host/scenario/features.h"
 
 #include "host/desktop/sessions.h"
+#include "host/http/pipeline.h"
 
 namespace host {
 
 void AddAllFeatures(Host& host) {
     host.Get<Sessions>();
+    host.Get<Pipeline>();
 }
 
 }  // namespace host
