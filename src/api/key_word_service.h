@@ -27,6 +27,9 @@ struct IKeyWordControlSession : qor::IObject {
     /// One record for each occurrence since the session began, those in the URL first. The list only ever grows at its
     /// end.
     virtual qor::ResultCode GetFoundKeyWords(KeyWords* found) = 0;
+
+    /// That list without its first `known` records, for a caller that asks after every text.
+    virtual qor::ResultCode GetLaterKeyWords(uint32_t known, KeyWords* found) = 0;
 };
 
 struct IKeyWordControlSessionFactory : qor::IObject {

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "qor/object.h"
+#include "services/key_word_control/session_factory.h"
 
 namespace wd {
 namespace {
@@ -13,7 +14,9 @@ struct ServedClass {
     qor::ResultCode (*getFactory)(qor::IServiceLocator*, qor::IObjectFactory**);
 };
 
-constexpr std::initializer_list<ServedClass> ClassTable = {};
+constexpr std::initializer_list<ServedClass> ClassTable = {
+    {class_id::KeyWordSessionFactory, services::key_word_control::GetSessionFactoryObjectFactory},
+};
 
 qor::ResultCode GetObjectFactory(qor::IServiceLocator* locator, qor::ClassId classId, qor::IObjectFactory** out) {
     if (!out) return qor::result::InvalidArgument;

@@ -1,0 +1,67 @@
+#include "services/key_word_control/decoding.h"
+
+namespace wd::services::key_word_control {
+namespace {
+
+struct Replacement {
+    std::u16string_view from;
+    char16_t to;
+};
+
+// In both tables the order matters: what one row puts in, only the later rows see.
+
+constexpr Replacement HtmlEntityReplacements[] = {
+    {u"&nbsp;", u' '}, {u"&#160;", u' '}, {u"&quot;", u'"'}, {u"&#34;", u'"'}, {u"&apos;", u'\''}, {u"&#39;", u'\''},
+    {u"&amp;", u'&'},  {u"&#38;", u'&'},  {u"&lt;", u'<'},   {u"&#60;", u'<'}, {u"&gt;", u'>'},    {u"&#62;", u'>'},
+};
+
+constexpr Replacement UrlEscapeReplacements[] = {
+    {u"%23", u'#'}, {u"%25", u'%'}, {u"%26", u'&'}, {u"%3D", u'='}, {u"%3F", u'?'},
+};
+
+/// What an ampersand stands for, together with what this takes off the `rest` that follows it.
+char16_t TakeEntity(std::u16string_view& rest) {
+    for (const auto& [from, to] : HtmlEntityReplacements) {
+        const std::u16string_view name = from.substr(1);
+        if (!rest.starts_with(name)) continue;
+        rest.remove_prefix(name.size());
+        if (to != u'&') return to;
+    }
+    return u'&';
+}
+
+/// Also where a replacement forms the escape anew with what follows it: "%2525" becomes "%".
+void ReplaceRepeatedly(std::u16string& text, const Replacement& replacement) {
+    size_t length = 0;
+    for (const char16_t unit : text) {
+        text[length++] = unit;
+        if (std::u16string_view(text.data(), length).ends_with(replacement.from)) {
+            length -= replacement.from.size();
+            text[length++] = replacement.to;
+        }
+    }
+    text.resize(length);
+}
+
+}  // namespace
+
+std::u16string NormalizeText(std::u16string_view text) {
+    std::u16string decoded;
+    decoded.reserve(text.size());
+    for (size_t ampersand = 0; (ampersand = text.find(u'&')) != text.npos;) {
+        decoded += text.substr(0, ampersand);
+        text.remove_prefix(ampersand + 1);
+        decoded += TakeEntity(text);
+    }
+    decoded += text;
+    return decoded;
+}
+
+std::u16string DecodeUrlEscapes(std::u16string_view url) {
+    std::u16string decoded(url);
+    if (url.find(u'%') == url.npos) return decoded;
+    for (const Replacement& replacement : UrlEscapeReplacements) ReplaceRepeatedly(decoded, replacement);
+    return decoded;
+}
+
+}  // namespace wd::services::key_word_control

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include "services/key_word_control/treesearch/treesearch_tree.h"
+
+namespace wd::services::key_word_control {
+
+/// The search of one stream of text. One thread at a time.
+class ITreesearchSession {
+public:
+    virtual ~ITreesearchSession() = default;
+
+    virtual void Search(std::u16string text) = 0;
+
+    /// Appends one record for each occurrence so far, but for the first `skipped`.
+    virtual void GetFoundKeyWords(size_t skipped, KeyWords& found) const = 0;
+};
+
+/// Makes sessions over one list of words, on any thread. They may outlive it.
+class TreesearchSessionFactory {
+public:
+    /// Without words.
+    TreesearchSessionFactory() = default;
+    TreesearchSessionFactory(std::shared_ptr<const TreesearchTree> tree, qor::ITracer* tracer);
+
+    std::unique_ptr<ITreesearchSession> CreateSession() const;
+
+private:
+    std::shared_ptr<const TreesearchTree> tree_;
+    qor::objptr_t<qor::ITracer> tracer_;
+};
+
+}  // namespace wd::services::key_word_control
