@@ -1,0 +1,113 @@
+#include "host/task/product.h"
+
+#include "api/http/ssl.h"
+#include "host/desktop/sessions.h"
+#include "host/task/records.h"
+#include "host/task/search_monitor.h"
+#include "host/varnel/settings.h"
+
+namespace host {
+
+using namespace wd::parental_control;
+
+Product::Product(Host& host) : host_(host) {
+    host.Get<Sessions>();
+    host.Get<Records>();
+    host.Get<SearchMonitor>();
+    host.locator.Provide<IHostOption>(options);
+    host.locator.ProvideModuleClass<ISslFilterFactory>(wd::class_id::SslFilterFactory);
+}
+
+template <class ForTask, class ForFeature>
+qor::ResultCode Product::Broadcast(ForTask forTask, ForFeature forFeature) {
+    qor::ResultCode firstFailure = qor::Boundary(&host_.tracer, forTask);
+    for (size_t i = 0; i < host_.Features().size(); ++i) {
+        const qor::ResultCode answer = qor::Boundary(&host_.tracer, [&] { forFeature(*host_.Features()[i]); });
+        if (qor::Succeeded(firstFailure)) firstFailure = answer;
+    }
+    host_.clock.RunPosted();
+    return firstFailure;
+}
+
+void Product::CreateTask() {
+    const auto task = host_.locator.Create<app_core::task_manager::task::ITask>(wd::class_id::BrenmarTask);
+    qor::CheckResult(qor::query_interface_cast<ITaskConstruct>(task)->Construct(settings_));
+    task_ = task;
+}
+
+qor::ResultCode Product::Start() {
+    if (std::exchange(isRunning_, true)) return qor::result::AlreadyDone;
+    return Broadcast(
+        [&] {
+            if (!task_) CreateTask();
+            return task_->Start();
+        },
+        [&](Feature& feature) { feature.OnStart(settings_); });
+}
+
+qor::ResultCode Product::Stop() {
+    const bool wasRunning = std::exchange(isRunning_, false);
+    return Broadcast([&] { return task_ ? task_->Stop() : qor::result::Ok; },
+                     [&](Feature& feature) {
+                         if (wasRunning) feature.OnStop();
+                     });
+}
+
+qor::ResultCode Product::SetSettings(TaskSettings settings) {
+    settings_ = std::move(settings);
+    return Broadcast(
+        [&] { return task_ ? qor::query_interface_cast<ITaskSettings>(task_)->SetSettings(settings_) : qor::result::Ok; },
+        [&](Feature& feature) {
+            if (isRunning_) feature.OnSettings(settings_);
+        });
+}
+
+qor::ResultCode Product::Change(const Field& patch) {
+    const Field changed = scenario_.value().Patched({"settings", "users"}, patch);
+    host_.Get<Users>().Configure(changed);
+    TaskSettings settings = ConvertSettings(host_, changed);
+    changed.CheckAllRead();
+    scenario_ = changed;
+    return SetSettings(std::move(settings));
+}
+
+void Product::Configure(const Field& scenario) {
+    options.personalInfoInTraces = scenario["personalInfoInTraces"].Flag(false);
+    settings_ = ConvertSettings(host_, scenario);
+    scenario_ = scenario;
+}
+
+bool Product::Play(const Field& step) {
+    if (step["change"]) {
+        const size_t line = host_.transcript.Add("", "settings change");
+        const qor::ResultCode answer = Change(step["change"]);
+        if (qor::Failed(answer)) host_.transcript.Append(line, "  ->  " + DescribeResult(answer));
+    } else if (step["product"]) {
+        PlayCommand(step["product"]);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void Product::PlayCommand(const Field& command) {
+    enum Command { Starts, Stops, Restarts, Crashes };
+    constexpr const char* Events[] = {"product starts", "product stops", "product restarts",
+                                      "product crashes and starts again"};
+    const size_t chosen = command.Choice({"start", "stop", "restart", "crash"});
+    const size_t line = host_.transcript.Add("", Events[chosen]);
+    const auto report = [&](qor::ResultCode answer) {
+        if (qor::Failed(answer)) host_.transcript.Append(line, "  ->  " + DescribeResult(answer));
+    };
+
+    if (chosen == Stops || chosen == Restarts) report(Stop());
+    if (chosen == Restarts || chosen == Crashes) host_.ReleaseModuleObjects();
+    if (chosen != Stops) report(Start());
+}
+
+void Product::ReleaseModuleObjects() {
+    task_.reset();
+    isRunning_ = false;
+}
+
+}  // namespace host

@@ -1,0 +1,33 @@
+#include "facade_desktop/parental_control_task/context/context_provider.h"
+
+#include "qor/services.h"
+#include "qor/trace.h"
+
+namespace wd::parental_control {
+
+ContextProvider::ContextProvider(qor::IServiceLocator* locator, const TimedControls& controls)
+    : tracer_(qor::GetInterface<qor::ITracer>(locator)), controls_(controls) {
+    QOR_TRACE(tracer_, qor::TraceLevel::Progress) << "Brenmar Context Provider created";
+}
+
+TaskContext ContextProvider::GetContext() const {
+    QOR_TRACE(tracer_, qor::TraceLevel::Progress) << "wd::parental_control::ContextProvider::GetContext";
+    TaskContext context;
+    // [computer: GetComputerControlContext(context);]
+
+    // [apps: GetApplicationUsageControlContext(context);]
+
+    // [computer: GetInternetUsageControlContext(context);]
+
+    // [social: GetSocialNetworkControlContext(context);]
+
+    return context;
+}
+
+// [computer: definitions]
+
+// [apps: definition]
+
+// [social: definition]
+
+}  // namespace wd::parental_control

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+namespace wd::parental_control {
+
+// [apps: forward-declare application_usage_control::ApplicationUsageControl]
+
+// [social: forward-declare social_network_control::SocialNetworkControl]
+
+// [computer: forward-declare computer_control::IComputerControl and internet_usage_control::InternetUsageControl]
+
+/// The controls that exist only while the task runs.
+struct TaskSubsystems {
+    // [apps: std::shared_ptr<...> applicationUsage;]
+
+    // [social: std::shared_ptr<...> socialNetwork;]
+};
+
+/// The controls that the timers work on. The task keeps them alive until its timers have ended.
+struct TimedControls {
+    // [computer: IComputerControl& computer; and InternetUsageControl* internetUsage; null when absent]
+
+    const TaskSubsystems& subsystems;
+};
+
+}  // namespace wd::parental_control

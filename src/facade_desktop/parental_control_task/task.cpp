@@ -1,0 +1,353 @@
+#include "facade_desktop/parental_control_task/task.h"
+
+#include <optional>
+
+#include "api/task/task.h"
+#include "facade_desktop/parental_control_task/activity_checker/activity_checker.h"
+#include "facade_desktop/parental_control_task/context/context_serialization_task.h"
+#include "facade_desktop/parental_control_task/dumps.h"
+#include "facade_desktop/parental_control_task/search_activity/search_activity.h"
+#include "facade_desktop/parental_control_task/search_activity/search_result_event_sink.h"
+#include "facade_desktop/parental_control_task/ssl_filter/ssl_connection_filter_factory.h"
+#include "facade_desktop/parental_control_task/user_sessions/session_table.h"
+#include "facade_desktop/parental_control_task/user_sessions/user_session_controller_dummy.h"
+#include "facade_desktop/parental_control_task/user_sessions/user_session_events_handler.h"
+#include "internal/helpers/parental_control/active_sessions_getter.h"
+#include "internal/helpers/user_info/principalid_converters.h"
+#include "qor/system/sync/snapshot.h"
+
+namespace wd::parental_control {
+namespace {
+
+using wd::computer_control::IUserSessionController;
+using enum qor::TraceLevel;
+
+/// What the controls hand over as they stop. A part is missing when its control did not run, or failed to stop.
+struct CollectedContext {
+    std::optional<qor::Vector<SocialNetworkUserContext>> socialNetwork;
+    std::optional<qor::Vector<ApplicationControlUserContext>> applications;
+    std::optional<qor::Vector<ComputerControlUserContext>> computer;
+};
+
+/// Drives the controls with the parent's settings, and keeps their context across restarts.
+///
+/// Three kinds of thread enter it. The task manager's calls take `lifecycleLock_`. The timers and the session events
+/// never take that lock, so `Stop` can wait for them while it holds it.
+class BrenmarTask : public qor::ObjectBase<app_core::task_manager::task::ITask, ITaskConstruct, ITaskSettings>,
+                    private internal::IUserSessionEventsSink {
+public:
+    using ObjectBase::ObjectBase;
+    ~BrenmarTask();
+
+    qor::ResultCode Initialize();
+    qor::ResultCode Construct(const TaskSettings& settings) override;
+    qor::ResultCode Start() override;
+    qor::ResultCode SetSettings(const TaskSettings& settings) override;
+    qor::ResultCode Stop() override;
+
+private:
+    void NotifyUserSessionStarted(uint32_t sessionId) override;
+    void NotifyUserSessionStopped(uint32_t sessionId) override;
+    void NotifyUserSessionDestroyed(uint32_t sessionId) override;
+
+    void CreateUserSessionController();
+    void InitializeSessionStorageByActiveSessions();
+    bool QueryHostOption() const;
+
+    TaskContext LoadContext() const;
+    void StartSubsystems(const TaskSettings& settings, const TaskContext& context,
+                         const ConnectionFilterRegistration& connectionFilter);
+    void ScheduleRepeatedContextSaving(const TimedControls& controls);
+    void InitializeActivityChecker(const TimedControls& controls);
+
+    void CloseEventsAndTimers();
+    void StopSubsystems(CollectedContext& collected);
+    void SaveContext(CollectedContext collected) const;
+
+    // [computer: private steps]
+
+    // [apps: private steps]
+
+    // [social: private steps]
+
+    // Set by Initialize, and from then on safe to use on any thread.
+    qor::objptr_t<IUserSessionController> sessionController_;
+    qor::objptr_t<IContextStorage> contextStorage_;
+    bool canWritePersonalInfoToTraces_ = false;
+    SessionTable sessionTable_;
+    // [computer: time provider, computer control, and the unfilled internet-usage slot]
+
+    // [social: the two report receivers]
+
+    // [webtask: web-site control]
+
+    // [keywords: the unfilled key-word and personal-data slots]
+
+    // [safesearch: the unfilled file-download slot, safe-search control]
+
+    // Written by the task manager, and read by session events.
+    std::atomic<bool> started_ = false;
+    qor::sync::Snapshot<TaskSettings> settings_;
+    qor::sync::Snapshot<std::optional<TaskSubsystems>> subsystems_;
+
+    qor::sync::CriticalSection lifecycleLock_;
+    ssl_filter::ConnectionFilterSource connectionFilter_;
+    std::optional<facade_desktop::search_activity::SearchActivity> searchActivity_;
+    std::optional<PeriodicJob> contextSaving_;
+    std::optional<PeriodicJob> activityCheck_;
+    std::optional<UserSessionSubscription> sessionEvents_;
+};
+
+// Creation and release
+
+qor::ResultCode BrenmarTask::Initialize() {
+    return Boundary([&] {
+        CreateUserSessionController();
+        InitializeSessionStorageByActiveSessions();
+        // [computer: CreateTimeProvider();]
+
+        // [social: BrenmarReports, BrenmarHttpMsgReports]
+
+        // [computer: CreateComputerControl();]
+
+        // [webtask: create web-site control]
+
+        // [safesearch: create safe-search control]
+
+        searchActivity_.emplace(Locator(), qor::CreateSimpleObject<search_activity::SearchResultEventSink>(Locator()));
+        canWritePersonalInfoToTraces_ = QueryHostOption();
+        contextStorage_ = qor::GetInterface<IContextStorage>(Locator());
+    });
+}
+
+BrenmarTask::~BrenmarTask() {
+    CloseEventsAndTimers();
+    // [safesearch: destroy safe-search control]
+
+    // [webtask: destroy web-site control]
+
+    // [computer: destroy computer control, then release the time provider's services]
+}
+
+void BrenmarTask::CreateUserSessionController() {
+    sessionController_ = qor::TryGetInterface<IUserSessionController>(Locator());
+    if (sessionController_) return;
+    QOR_TRACE(Tracer(), Warning) << "BrenmarTask: no UserSessionController available, created dummy";
+    sessionController_ = qor::CreateSimpleObject<wd::computer_control::UserSessionControllerDummy>();
+}
+
+void BrenmarTask::InitializeSessionStorageByActiveSessions() {
+    QOR_TRACE(Tracer(), Progress) << "BrenmarTask::InitializeSessionStorageByActiveSessions";
+    for (uint32_t sessionId : helpers::GetActiveSessions(*sessionController_)) {
+        PrincipalId user;
+        if (qor::Failed(sessionController_->GetSessionUser(sessionId, &user))) continue;
+        sessionTable_.Add(sessionId, std::move(user));
+        QOR_TRACE(Tracer(), Progress) << "session " << sessionId;
+    }
+}
+
+bool BrenmarTask::QueryHostOption() const {
+    const auto options = qor::TryGetInterface<IHostOption>(Locator());
+    return options && options->IsEnabled(IHostOption::Option::PersonalInfoInTraces, 0) == qor::result::Ok;
+}
+
+// Settings
+
+qor::ResultCode BrenmarTask::Construct(const TaskSettings& settings) {
+    return Boundary([&] {
+        const qor::sync::LockGuard guard(lifecycleLock_);
+        settings_.Set(settings);
+        QOR_TRACE(Tracer(), Progress) << "Settings for Parental Control task arrived in construct:";
+        TraceTaskSettings(*this, settings, canWritePersonalInfoToTraces_);
+    });
+}
+
+qor::ResultCode BrenmarTask::SetSettings(const TaskSettings& settings) {
+    return Boundary([&] {
+        const qor::sync::LockGuard guard(lifecycleLock_);
+        TraceTaskSettings(*this, settings, canWritePersonalInfoToTraces_);
+        settings_.Set(settings);
+
+        [[maybe_unused]] const auto& connectionFilter = connectionFilter_.Update(Locator(), settings);
+        // [computer: SetSettings]
+
+        // [webtask: SetSettings]
+
+        // [safesearch: SetSettings]
+
+        searchActivity_->SetSettings(CollectSearchActivityUsers(settings));
+
+        const auto subsystems = subsystems_.Get();
+        if (!*subsystems) return;
+        // [apps: SetApplicationUsageControlSettings]
+
+        // [social: SetSocialNetworkControlSettings]
+    });
+}
+
+// Start
+
+qor::ResultCode BrenmarTask::Start() {
+    return Boundary([&] {
+        const qor::sync::LockGuard guard(lifecycleLock_);
+        CloseEventsAndTimers();  // those of an earlier start would go on using its controls
+        const auto settings = settings_.Get();
+        const TaskContext context = LoadContext();
+        // [computer: StartComputerControl]
+
+        const auto& connectionFilter = connectionFilter_.Update(Locator(), *settings);
+        StartSubsystems(*settings, context, connectionFilter);
+        // [webtask: start]
+
+        // [safesearch: start]
+
+        searchActivity_->SetSettings(CollectSearchActivityUsers(*settings));
+        searchActivity_->Start();
+
+        const TimedControls controls{.subsystems = **subsystems_.Get()};
+        ScheduleRepeatedContextSaving(controls);
+        InitializeActivityChecker(controls);
+        sessionEvents_.emplace(Locator(), static_cast<IUserSessionEventsSink&>(*this));
+        started_ = true;
+    });
+}
+
+TaskContext BrenmarTask::LoadContext() const {
+    QOR_TRACE(Tracer(), Progress) << "Loading context from qor storage";
+    TaskContext context;
+    qor::CheckResult(contextStorage_->Load(context));
+    QOR_TRACE(Tracer(), Progress) << "Loaded context:\n" << context;
+    return context;
+}
+
+void BrenmarTask::StartSubsystems([[maybe_unused]] const TaskSettings& settings,
+                                  [[maybe_unused]] const TaskContext& context,
+                                  [[maybe_unused]] const ConnectionFilterRegistration& connectionFilter) {
+    TaskSubsystems subsystems;
+    // [apps: subsystems.applicationUsage = StartApplicationUsageControl(settings, context);]
+
+    // [social: subsystems.socialNetwork = StartSocialNetworkControl(settings, context, connectionFilter);]
+
+    subsystems_.Set(std::move(subsystems));
+}
+
+void BrenmarTask::ScheduleRepeatedContextSaving(const TimedControls& controls) {
+    QOR_TRACE(Tracer(), Progress) << "wd::parental_control::BrenmarTask::ScheduleRepeatedContextSaving";
+    const ContextProvider provider(Locator(), controls);
+    contextSaving_.emplace(qor::CreateSimpleObject<ContextSerializationTask>(Locator(), contextStorage_, provider),
+                           ContextSerializationTask::Period);
+}
+
+void BrenmarTask::InitializeActivityChecker(const TimedControls& controls) {
+    QOR_TRACE(Tracer(), Progress) << "Initializing rules checker";
+    activityCheck_.emplace(qor::CreateSimpleObject<ActivityChecker>(Locator(), controls), ActivityChecker::Period);
+}
+
+// Stop
+
+qor::ResultCode BrenmarTask::Stop() {
+    return Boundary([&] {
+        const qor::sync::LockGuard guard(lifecycleLock_);
+        started_ = false;
+        QOR_TRACE(Tracer(), Progress) << "Stopping brenmar task";
+        CloseEventsAndTimers();
+
+        // A control that fails to stop holds up neither the others nor the saving.
+        CollectedContext collected;
+        // [safesearch: Boundary([&] { StopSafeSearchControl(); });]
+
+        // [webtask: Boundary([&] { StopWebSiteControl(); });]
+
+        searchActivity_->Stop();
+        Boundary([&] { StopSubsystems(collected); });
+        // [computer: Boundary([&] { collected.computer = StopComputerControl(); }); nothing unless it was started]
+
+        SaveContext(std::move(collected));
+    });
+}
+
+/// From here on no other thread is inside the task, and none can enter.
+void BrenmarTask::CloseEventsAndTimers() {
+    sessionEvents_.reset();
+    contextSaving_.reset();
+    activityCheck_.reset();
+}
+
+void BrenmarTask::StopSubsystems([[maybe_unused]] CollectedContext& collected) {
+    const auto subsystems = subsystems_.Get();
+    if (!*subsystems) {
+        QOR_TRACE(Tracer(), Error) << "Stop: Subsystems pointer is null";
+        return;
+    }
+    // [apps: Boundary([&] { collected.applications = StopApplicationUsageControl(...); });]
+
+    // [social: Boundary([&] { collected.socialNetwork = StopSocialNetworkControl(...); });]
+
+    subsystems_.Set(std::nullopt);
+}
+
+void BrenmarTask::SaveContext(CollectedContext collected) const {
+    QOR_TRACE(Tracer(), Progress) << "Saving context to qor storage at stop";
+
+    // A missing part keeps what the store holds: saving it empty would give the children their day again.
+    TaskContext context;
+    if (!collected.socialNetwork || !collected.applications || !collected.computer) {
+        qor::CheckResult(contextStorage_->Load(context));
+        context.internetControlContext.clear();
+    }
+    if (collected.socialNetwork) context.socialNetworkContext = std::move(*collected.socialNetwork);
+    if (collected.applications) context.applicationControlContext = std::move(*collected.applications);
+    if (collected.computer) context.computerControlContext = std::move(*collected.computer);
+
+    qor::CheckResult(contextStorage_->Save(context));
+    QOR_TRACE(Tracer(), Progress) << "Saved context:\n" << context;
+}
+
+// Logon sessions
+
+void BrenmarTask::NotifyUserSessionStarted(uint32_t sessionId) {
+    QOR_TRACE(Tracer(), Progress) << "BrenmarTask::NotifyUserSessionStarted session " << sessionId;
+    // [computer: post the event]
+
+    const PrincipalId user = qor::Fetch(*sessionController_, &IUserSessionController::GetSessionUser, sessionId);
+    // [apps: UpdateApplicationUsageControlState(helpers::ConvertPrincipalIdToStringSid(user), true);]
+
+    sessionTable_.Add(sessionId, user);
+}
+
+void BrenmarTask::NotifyUserSessionStopped(uint32_t sessionId) {
+    QOR_TRACE(Tracer(), Progress) << "BrenmarTask::NotifyUserSessionStopped session " << sessionId;
+    // [computer: post the event]
+
+    const auto user = sessionTable_.Find(sessionId);
+    if (!user) {
+        QOR_TRACE(Tracer(), Warning) << "Notification about non-registered or already deleted session end, skip.";
+        return;
+    }
+    // [apps: UpdateApplicationUsageControlState]
+}
+
+void BrenmarTask::NotifyUserSessionDestroyed(uint32_t sessionId) {
+    QOR_TRACE(Tracer(), Progress) << "BrenmarTask::NotifyUserSessionDestroyed session " << sessionId;
+    if (!started_) return;
+    const auto user = sessionTable_.Remove(sessionId);
+    if (!user) {
+        QOR_TRACE(Tracer(), Warning) << "Notification about non-registered or already deleted session destroy, skip.";
+        return;
+    }
+    // [webtask: OnUserSessionDestroyed(helpers::ConvertPrincipalIdToStringSid(*user));]
+}
+
+// [computer: definitions, under a heading like those above]
+
+// [apps: definitions]
+
+// [social: definitions]
+
+}  // namespace
+
+qor::ResultCode GetBrenmarTaskObjectFactory(qor::IServiceLocator* locator, qor::IObjectFactory** out) {
+    return qor::GetObjectFactory<BrenmarTask>(locator, out);
+}
+
+}  // namespace wd::parental_control

@@ -1,0 +1,57 @@
+#include "facade_desktop/parental_control_task/user_sessions/user_session_events_handler.h"
+
+namespace wd::parental_control {
+
+using enum qor::TraceLevel;
+
+UserSessionEventsHandler::UserSessionEventsHandler(qor::IServiceLocator* locator) : ObjectBase(locator) {
+    QOR_TRACE(Tracer(), Progress) << "UserSessionEventsHandler created";
+}
+
+void UserSessionEventsHandler::Init(Sink& sink) {
+    const qor::sync::LockGuard guard(lock_);
+    sink_ = &sink;
+    QOR_TRACE(Tracer(), Progress) << "UserSessionEventsHandler inited";
+}
+
+void UserSessionEventsHandler::Close() {
+    QOR_TRACE(Tracer(), Progress) << "UserSessionEventsHandler closed";
+    const qor::sync::LockGuard guard(lock_);
+    sink_ = nullptr;
+}
+
+qor::ResultCode UserSessionEventsHandler::OnSessionStart(uint32_t sessionId) {
+    return Forward("Session start ", &Sink::NotifyUserSessionStarted, sessionId);
+}
+
+qor::ResultCode UserSessionEventsHandler::OnSessionStop(uint32_t sessionId) {
+    return Forward("Session stop ", &Sink::NotifyUserSessionStopped, sessionId);
+}
+
+qor::ResultCode UserSessionEventsHandler::OnSessionDestroy(uint32_t sessionId) {
+    return Forward("Session destroy ", &Sink::NotifyUserSessionDestroyed, sessionId);
+}
+
+qor::ResultCode UserSessionEventsHandler::Forward(const char* event, void (Sink::*notify)(uint32_t), uint32_t sessionId) {
+    QOR_TRACE(Tracer(), Progress) << event << sessionId;
+    const qor::sync::LockGuard guard(lock_);
+    if (!sink_) {
+        QOR_TRACE(Tracer(), Progress) << "No event sink, event skipped";
+        return qor::result::NotInitialized;
+    }
+    return Boundary([&] { (sink_->*notify)(sessionId); });
+}
+
+UserSessionSubscription::UserSessionSubscription(qor::IServiceLocator* locator, internal::IUserSessionEventsSink& sink)
+    : handler_(qor::CreateSimpleObject<UserSessionEventsHandler>(locator)) {
+    handler_->Init(sink);
+    service_ = qor::GetInterface<wd::computer_control::IUserSessionEventsSubscription>(locator);
+    qor::CheckResult(service_->Subscribe(handler_.get()));
+}
+
+UserSessionSubscription::~UserSessionSubscription() {
+    handler_->Close();
+    handler_->Boundary([&] { qor::CheckResult(service_->Unsubscribe(handler_.get())); });
+}
+
+}  // namespace wd::parental_control
