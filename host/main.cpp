@@ -79,7 +79,8 @@ public:
     void Print(const Transcript::Line& line) {
         const std::string date = FormatDate(line.time), time = FormatTime(line.time);
         if (json_) {
-            const boost::json::object object{{"date", date}, {"time", time}, {"user", line.user}, {"event", line.event}};
+            const boost::json::object object{
+                {"date", date}, {"time", time}, {"user", line.user}, {"event", line.event}};
             std::cout << boost::json::serialize(object) << '\n';
             return;
         }

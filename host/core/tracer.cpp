@@ -24,6 +24,7 @@ void Tracer::CommitRecord(char* buffer, uint32_t length) {
     Record record{.text = std::string(buffer, length)};
     std::memcpy(&record.level, buffer - HeaderSize, HeaderSize);
     std::free(buffer - HeaderSize);
+    if (receiver_) return receiver_(record);
 
     const std::lock_guard guard(lock_);
     records_.push_back(std::move(record));

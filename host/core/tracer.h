@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ public:
 
     void SetLevel(qor::TraceLevel level) { level_ = level; }
 
+    /// Hands the records to `receiver` instead of keeping them. Before other threads run.
+    void Divert(std::function<void(const Record&)> receiver) { receiver_ = std::move(receiver); }
+
     /// The records since the last call.
     std::vector<Record> Take();
 
@@ -30,6 +34,7 @@ public:
 
 private:
     std::atomic<qor::TraceLevel> level_{};
+    std::function<void(const Record&)> receiver_;
 
     mutable std::mutex lock_;
     std::vector<Record> records_;

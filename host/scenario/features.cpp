@@ -2,12 +2,14 @@
 
 #include "host/desktop/sessions.h"
 #include "host/http/pipeline.h"
+#include "host/task/product.h"
 
 namespace host {
 
 void AddAllFeatures(Host& host) {
     host.Get<Sessions>();
     host.Get<Pipeline>();
+    host.Get<Product>();
 }
 
 }  // namespace host

@@ -56,7 +56,9 @@ qor::ResultCode Product::Stop() {
 qor::ResultCode Product::SetSettings(TaskSettings settings) {
     settings_ = std::move(settings);
     return Broadcast(
-        [&] { return task_ ? qor::query_interface_cast<ITaskSettings>(task_)->SetSettings(settings_) : qor::result::Ok; },
+        [&] {
+            return task_ ? qor::query_interface_cast<ITaskSettings>(task_)->SetSettings(settings_) : qor::result::Ok;
+        },
         [&](Feature& feature) {
             if (isRunning_) feature.OnSettings(settings_);
         });

@@ -9,8 +9,10 @@ using wd::parental_control::TaskContext;
 using wd::parental_control::TaskSettings;
 
 constexpr qor::SerFieldDescriptor NoFields[] = {{}};
-constexpr qor::SerObjDescriptor SettingsDescriptor{TaskSettings::serTypeId, "TaskSettings", sizeof(TaskSettings), NoFields, nullptr};
-constexpr qor::SerObjDescriptor ContextDescriptor{TaskContext::serTypeId, "TaskContext", sizeof(TaskContext), NoFields, nullptr};
+constexpr qor::SerObjDescriptor SettingsDescriptor{TaskSettings::serTypeId, "TaskSettings", sizeof(TaskSettings),
+                                                   NoFields, nullptr};
+constexpr qor::SerObjDescriptor ContextDescriptor{TaskContext::serTypeId, "TaskContext", sizeof(TaskContext), NoFields,
+                                                  nullptr};
 
 template <class Record>
 Record& Unwrap(const qor::SerObjRef& reference) {

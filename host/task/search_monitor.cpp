@@ -12,9 +12,9 @@ using wd::facade_desktop::search_activity::SearchResult;
 SearchMonitor::SearchMonitor(Host& host) : users_(host.Get<Users>()) {
     host.locator.Provide<ISearchActivityMonitor>(*this);
     host.Get<Publisher>().On<SearchResult>([this, &host](const SearchResult& search) {
-        host.transcript.Add(users_.NameOf(search.principal), "search reported: " + qor::text::WideToStdString(search.url) +
-                                                                 " (results: " +
-                                                                 std::to_string(search.searchResultUrls.size()) + ")");
+        host.transcript.Add(users_.NameOf(search.principal),
+                            "search reported: " + qor::text::WideToStdString(search.url) +
+                                " (results: " + std::to_string(search.searchResultUrls.size()) + ")");
     });
 }
 

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <atomic>
 
+#include "facade_desktop/common/parental_control_ssl_filter/ssl_filter.h"
+#include "facade_desktop/parental_control_task/task.h"
 #include "qor/object.h"
 #include "services/key_word_control/session_factory.h"
+#include "services/parental_control_context_storage/context_storage_impl.h"
 
 namespace wd {
 namespace {
@@ -15,6 +18,9 @@ struct ServedClass {
 };
 
 constexpr std::initializer_list<ServedClass> ClassTable = {
+    {class_id::BrenmarTask, parental_control::GetBrenmarTaskObjectFactory},
+    {class_id::ContextStorage, parental_control::GetContextStorageObjectFactory},
+    {class_id::SslFilterFactory, parental_control::GetSslFilterFactoryObjectFactory},
     {class_id::KeyWordSessionFactory, services::key_word_control::GetSessionFactoryObjectFactory},
 };
 

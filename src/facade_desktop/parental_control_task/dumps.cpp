@@ -63,7 +63,8 @@ qor::TraceStream& operator<<(qor::TraceStream& stream, const TaskContext& contex
 }
 
 void TraceTaskSettings(const qor::ObjectRootEx& services, const TaskSettings& settings, bool canWritePersonalInfo) {
-    QOR_TRACE(services.Tracer(), qor::TraceLevel::Progress) << FormatTaskSettings(services, settings, canWritePersonalInfo);
+    QOR_TRACE(services.Tracer(), qor::TraceLevel::Progress)
+        << FormatTaskSettings(services, settings, canWritePersonalInfo);
 }
 
 }  // namespace wd::parental_control

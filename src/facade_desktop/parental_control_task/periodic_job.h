@@ -6,7 +6,8 @@
 
 namespace wd::parental_control {
 
-/// Work for a timer that may use what it does not own: the host can keep it for longer, but once closed it does nothing.
+/// Work for a timer that may use what it does not own: the host can keep it for longer, but once closed it does
+/// nothing.
 class ClosableRunnable : public qor::ObjectBase<qor::IRunnable> {
 public:
     using ObjectBase::ObjectBase;
@@ -34,7 +35,8 @@ private:
 class PeriodicJob {
 public:
     PeriodicJob(qor::objptr_t<ClosableRunnable> runnable, std::chrono::milliseconds period)
-        : runnable_(std::move(runnable)), timer_(qor::GetInterface<qor::ITimer>(runnable_->Locator()), runnable_, period) {}
+        : runnable_(std::move(runnable)),
+          timer_(qor::GetInterface<qor::ITimer>(runnable_->Locator()), runnable_, period) {}
 
     ~PeriodicJob() { runnable_->Close(); }
 

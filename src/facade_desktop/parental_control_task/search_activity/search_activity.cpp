@@ -79,7 +79,8 @@ void SearchActivity::Stop() noexcept {
 void SearchActivity::AddUser(const std::vector<PrincipalId>& users) {
     for (const PrincipalId& user : users) {
         if (users_.contains(user)) continue;
-        QOR_TRACE(Tracer(), Progress) << "Adding new SearchActivityMonitor user: " << ConvertPrincipalIdToStringSid(user);
+        QOR_TRACE(Tracer(), Progress) << "Adding new SearchActivityMonitor user: "
+                                      << ConvertPrincipalIdToStringSid(user);
         const auto added =
             users_.emplace(user, qor::CreateSimpleObject<SearchActivityEventDispatcher>(Locator(), sink_, user)).first;
         qor::ScopeExit undo([&] { users_.erase(added); });

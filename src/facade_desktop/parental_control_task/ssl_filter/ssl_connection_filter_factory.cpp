@@ -9,7 +9,9 @@ namespace {
 class ConnectionFilterFactory : public qor::ObjectBase<ssl::IConnectionFilterFactory> {
 public:
     ConnectionFilterFactory(qor::IServiceLocator* locator, UserIds users)
-        : ObjectBase(locator), sslFilterFactory_(qor::GetInterface<ISslFilterFactory>(locator)), users_(std::move(users)) {}
+        : ObjectBase(locator),
+          sslFilterFactory_(qor::GetInterface<ISslFilterFactory>(locator)),
+          users_(std::move(users)) {}
 
     qor::ResultCode CreateFilter(const void*, ssl::IConnectionFilter** filter) override {
         return Boundary([&] {
@@ -25,8 +27,8 @@ private:
 
 bool HasTrafficFiltered(const TaskUserSettings& user) {
     return user.isEnabled && (user.personalInfoControlEnabled || user.keywordControlEnabled ||
-                              user.socialNetworkControlEnabled || user.webSiteControlEnabled || user.safeSearchEnabled ||
-                              user.fileDownloadControlEnabled || user.internetControlEnabled);
+                              user.socialNetworkControlEnabled || user.webSiteControlEnabled ||
+                              user.safeSearchEnabled || user.fileDownloadControlEnabled || user.internetControlEnabled);
 }
 
 UserIds CollectDecodedUsers(const TaskSettings& settings) {

@@ -32,7 +32,8 @@ qor::ResultCode UserSessionEventsHandler::OnSessionDestroy(uint32_t sessionId) {
     return Forward("Session destroy ", &Sink::NotifyUserSessionDestroyed, sessionId);
 }
 
-qor::ResultCode UserSessionEventsHandler::Forward(const char* event, void (Sink::*notify)(uint32_t), uint32_t sessionId) {
+qor::ResultCode UserSessionEventsHandler::Forward(const char* event, void (Sink::*notify)(uint32_t),
+                                                  uint32_t sessionId) {
     QOR_TRACE(Tracer(), Progress) << event << sessionId;
     const qor::sync::LockGuard guard(lock_);
     if (!sink_) {
