@@ -6,6 +6,10 @@
 #include "facade_desktop/common/parental_control_ssl_filter/ssl_filter.h"
 #include "facade_desktop/parental_control_task/task.h"
 #include "qor/object.h"
+#include "facade_desktop/personal_info_control/http/filter_factory_provider.h"
+#include "facade_desktop/personal_info_control/provider.h"
+#include "facade_desktop/key_word_control/http/filter_factory_provider.h"
+#include "facade_desktop/key_word_control/provider.h"
 #include "services/key_word_control/session_factory.h"
 #include "services/parental_control_context_storage/context_storage_impl.h"
 
@@ -21,6 +25,10 @@ constexpr std::initializer_list<ServedClass> ClassTable = {
     {class_id::BrenmarTask, parental_control::GetBrenmarTaskObjectFactory},
     {class_id::ContextStorage, parental_control::GetContextStorageObjectFactory},
     {class_id::SslFilterFactory, parental_control::GetSslFilterFactoryObjectFactory},
+    {class_id::PersonalInfoFilterFactoryProvider, personal_info_control::GetFilterFactoryProviderObjectFactory},
+    {class_id::PersonalInfoControlProvider, personal_info_control::GetPersonalInfoControlProviderObjectFactory},
+    {class_id::KeyWordFilterFactoryProvider, key_word_control::GetFilterFactoryProviderObjectFactory},
+    {class_id::KeyWordControlProvider, key_word_control::GetKeyWordControlProviderObjectFactory},
     {class_id::KeyWordSessionFactory, services::key_word_control::GetSessionFactoryObjectFactory},
 };
 
