@@ -3,6 +3,7 @@
 #include "host/desktop/sessions.h"
 #include "host/http/pipeline.h"
 #include "host/task/product.h"
+#include "host/key_words/word_controls.h"
 
 namespace host {
 
@@ -10,6 +11,7 @@ void AddAllFeatures(Host& host) {
     host.Get<Sessions>();
     host.Get<Pipeline>();
     host.Get<Product>();
+    host.Get<WordControls>();
 }
 
 }  // namespace host

@@ -10,6 +10,9 @@
 #include "facade_desktop/personal_info_control/provider.h"
 #include "facade_desktop/key_word_control/http/filter_factory_provider.h"
 #include "facade_desktop/key_word_control/provider.h"
+#include "facade_desktop/personal_info_control/http/filter_factory_provider.h"
+#include "facade_desktop/personal_info_control/provider.h"
+#include "qor/object.h"
 #include "services/key_word_control/session_factory.h"
 #include "services/parental_control_context_storage/context_storage_impl.h"
 

@@ -2,6 +2,7 @@
 
 #include "api/task/settings.h"
 #include "qor/interfaces.h"
+#include "qor/services.h"
 
 namespace app_core::task_manager::task {
 
@@ -45,5 +46,11 @@ struct IHostOption : qor::IObject {
     /// `Ok` when the option is on.
     virtual qor::ResultCode IsEnabled(Option option, uint32_t reserved) = 0;
 };
+
+/// Whether traces may show personal data. Without the service they may not.
+inline bool MayTracePersonalInfo(qor::IServiceLocator* locator) {
+    const auto options = qor::TryGetInterface<IHostOption>(locator);
+    return options && options->IsEnabled(IHostOption::Option::PersonalInfoInTraces, 0) == qor::result::Ok;
+}
 
 }  // namespace wd::parental_control

@@ -82,7 +82,8 @@ private:
 
     static auto TraceForm(const UserSettings& user) {
         return [&user](qor::TraceStream& stream) {
-            stream << "userId=" << user.userId << "; canWritePersonalInfoToTraces=" << user.canWritePersonalInfoToTraces;
+            stream << "userId=" << user.userId
+                   << "; canWritePersonalInfoToTraces=" << user.canWritePersonalInfoToTraces;
             if (user.canWritePersonalInfoToTraces) Control::TraceWords(stream, user);
         };
     }

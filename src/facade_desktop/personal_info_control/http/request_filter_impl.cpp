@@ -4,7 +4,8 @@ namespace wd::personal_info_control {
 namespace {
 
 qor::TraceStream& operator<<(qor::TraceStream& stream, const PersonalInfoControlVerdicter& verdict) {
-    stream << "PersonalInfoControlVerdicter {" << " foundWordsCount = " << verdict.foundWords.size();
+    stream << "PersonalInfoControlVerdicter {"
+           << " foundWordsCount = " << verdict.foundWords.size();
     for (size_t index = 0; index < verdict.foundWords.size(); ++index) {
         stream << " [ " << index << ": \"" << verdict.foundWords[index] << "\"] ";
     }

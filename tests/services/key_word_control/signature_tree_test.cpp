@@ -1,0 +1,339 @@
+#include <random>
+#include <set>
+
+#include <gmock/gmock.h>
+
+#include "qor/types/byte_range.h"
+#include "services/key_word_control/signature_tree/literal_table.h"
+#include "services/key_word_control/signature_tree/signature_tree.h"
+
+namespace wd::services::key_word_control::signature_tree {
+namespace {
+
+using namespace qor::result;
+using namespace std::string_literals;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+struct Match {
+    uint32_t id;
+    uint64_t start;
+    uint32_t length;
+
+    auto operator<=>(const Match&) const = default;
+    friend void PrintTo(const Match& match, std::ostream* out) {
+        *out << match.id << '@' << match.start << '+' << match.length;
+    }
+};
+
+using Matches = std::multiset<Match>;
+using Texts = std::vector<std::string>;
+
+/// Every block must be back at the end.
+class Heap {
+public:
+    ~Heap() { EXPECT_EQ(held_, 0); }
+
+    int requests = 0;
+    int failingRequest = 0;
+
+    const TreeAllocator allocator = {
+        .context = this,
+        .alloc = [](void* heap, size_t size) { return static_cast<Heap*>(heap)->Resize(nullptr, size); },
+        .realloc = [](void* heap, void* block, size_t size) { return static_cast<Heap*>(heap)->Resize(block, size); },
+        .free =
+            [](void* heap, void* block) {
+                --static_cast<Heap*>(heap)->held_;
+                std::free(block);
+            },
+    };
+
+private:
+    void* Resize(void* block, size_t size) {
+        if (++requests == failingRequest) return nullptr;
+        held_ += block == nullptr;
+        return std::realloc(block, size);
+    }
+
+    int held_ = 0;
+};
+
+class Tree {
+public:
+    /// The ids count from 1.
+    explicit Tree(const Texts& signatures = {}) {
+        EXPECT_EQ(TreeInit(&heap.allocator, &context), Ok);
+        uint32_t id = 0;
+        for (const std::string& signature : signatures) EXPECT_EQ(Add(signature, ++id), Ok) << signature;
+    }
+    ~Tree() { TreeDone(context); }
+
+    qor::ResultCode Add(std::string_view signature, uint32_t id, uint32_t* storedId = nullptr) {
+        return TreeAddSignature(context, qor::ByteRange::Of(signature).first, signature.size(), id, storedId);
+    }
+
+    Heap heap;
+    TreeContext* context = nullptr;
+};
+
+class Searcher {
+public:
+    explicit Searcher(const Tree& tree) { EXPECT_EQ(TreeGetSeacherContext(tree.context, nullptr, &context_), Ok); }
+    ~Searcher() { TreeReleaseSearcherContext(context_); }
+
+    qor::ResultCode Search(std::string_view data, uint32_t startLimit = UINT32_MAX) {
+        return TreeSearchData(context_, qor::ByteRange::Of(data).first, data.size(), startLimit, OnFound, this);
+    }
+
+    Matches matches;
+    int32_t lastOffset = 0;
+    qor::ResultCode answer = Ok;
+
+private:
+    static qor::ResultCode OnFound(void* context, uint32_t id, int32_t offset, uint64_t start, uint32_t length) {
+        auto& searcher = *static_cast<Searcher*>(context);
+        searcher.matches.insert({id, start, length});
+        searcher.lastOffset = offset;
+        return searcher.answer;
+    }
+
+    TreeContext* context_ = nullptr;
+};
+
+Matches Search(const Tree& tree, const Texts& chunks) {
+    Searcher searcher(tree);
+    for (const std::string& chunk : chunks) EXPECT_EQ(searcher.Search(chunk), Ok);
+    return searcher.matches;
+}
+
+Matches Search(const LiteralTable& table, const Texts& words, const Texts& chunks) {
+    Matches matches;
+    LiteralTable::State state = LiteralTable::Start;
+    uint64_t position = 0;
+    for (const std::string& chunk : chunks) {
+        size_t lastEnd = 0;
+        state = table.Search(state, qor::ByteRange::Of(chunk), [&](uint32_t id, size_t end) {
+            EXPECT_LE(std::exchange(lastEnd, end), end);
+            const uint32_t length = words[id - 1].size();
+            matches.insert({id, position + end - length, length});
+        });
+        position += chunk.size();
+    }
+    return matches;
+}
+
+Matches SearchNaively(const Texts& words, const std::string& text) {
+    Matches matches;
+    for (uint32_t id = 1; id <= words.size(); ++id) {
+        const std::string& word = words[id - 1];
+        for (size_t start = text.find(word); start != text.npos; start = text.find(word, start + 1)) {
+            matches.insert({id, start, static_cast<uint32_t>(word.size())});
+        }
+    }
+    return matches;
+}
+
+std::string Convert(std::string_view raw) {
+    std::vector<uint8_t> buffer(2 * raw.size());
+    uint32_t length = 0;
+    EXPECT_EQ(
+        TreeConvertRaw2Signature(qor::ByteRange::Of(raw).first, raw.size(), buffer.data(), buffer.size(), &length), Ok);
+    return {buffer.begin(), buffer.begin() + length};
+}
+
+TEST(SignatureTree, BothSearchesFindWhatANaiveOneFinds) {
+    std::mt19937 random(1);
+    for (int round = 0; round < 300; ++round) {
+        // Few letters make overlaps and split runs, many make array nodes.
+        const std::string alphabet =
+            "a\x9b\0\xff"
+            "bcdefghijklmnopq"s.substr(0, round % 3 == 0 ? 20 : 2 + random() % 3);
+        const auto randomText = [&](size_t length) {
+            std::string text;
+            while (text.size() < length) text += alphabet[random() % alphabet.size()];
+            return text;
+        };
+
+        Tree tree;
+        Texts words;
+        for (size_t attempts = 1 + random() % 40; attempts > 0; --attempts) {
+            const std::string stem = words.empty() ? "" : words[random() % words.size()].substr(0, random() % 9);
+            const std::string word = stem + randomText(stem.empty() + random() % 7);
+            const bool isNew = std::ranges::count(words, word) == 0;
+            ASSERT_EQ(tree.Add(Convert(word), words.size() + 1), isNew ? Ok : Found);
+            if (isNew) words.push_back(word);
+        }
+
+        std::string text;
+        const size_t length = round % 10 == 0 ? 20000 : 300;
+        while (text.size() < length) text += words[random() % words.size()] + randomText(random() % 5);
+        Texts chunks;
+        for (size_t cut = 0; cut < text.size(); cut += chunks.back().size()) {
+            chunks.push_back(text.substr(cut, random() % (random() % 2 ? 8 : length)));
+        }
+
+        const Matches expected = SearchNaively(words, text);
+        ASSERT_EQ(Search(tree, chunks), expected) << "round " << round;
+        const auto table = LiteralTable::Derive(*tree.context);
+        ASSERT_TRUE(table);
+        ASSERT_EQ(Search(*table, words, chunks), expected) << "round " << round;
+    }
+}
+
+TEST(SignatureTree, AWordSurvivesTheSplitOfTheRunThatFollowsIt) {
+    EXPECT_THAT(Search(Tree({"bet", "betting", "bets"}), {"bet"}), ElementsAre(Match{1, 0, 3}));
+    EXPECT_THAT(Search(Tree({"bet", "betting",
+                             "bet\x9b\x10"
+                             "09"}),
+                       {"bet"}),
+                ElementsAre(Match{1, 0, 3}));
+}
+
+TEST(SignatureTree, ElementsMatchTheirBytes) {
+    const struct {
+        std::string signature;
+        Texts matching, others;
+    } cases[] = {
+        {"\x9b\x10"
+         "09a",
+         {"0a", "9a"},
+         {"/a", ":a", "5b"}},
+        {"a\x9b\x00\xdf"
+         "B"s,
+         {"aB", "ab"},
+         {"aC", "a\x02"}},
+        {"a\x9b\x01\x20"
+         "bc",
+         {"aBc", "abc"},
+         {"acc"}},
+        {"a\x9b\x11\x03\x00"
+         "b"s,
+         {"ab", "axb", "axxb", "axxxb"},
+         {"axxxxb"}},
+        {"a\x9b\x11\x00\x00"
+         "b"s,
+         {"ab", "axb"},
+         {"axxb"}},
+        {"a\x9b\x11\x00\x01"
+         "b"s,
+         {'a' + std::string(256, 'x') + 'b'},
+         {'a' + std::string(257, 'x') + 'b'}},
+        {"a\x9b\x12"
+         "123456",
+         {},
+         {"a1", "a123456"}},
+        {"a\x9b\x20"
+         "123456",
+         {},
+         {"a1", "a123456"}},
+        {"a\x9b\x31\x9b\x32", {}, {"a12"}},
+    };
+    for (const auto& [signature, matching, others] : cases) {
+        Tree tree({signature});
+        for (const std::string& text : matching) {
+            EXPECT_THAT(Search(tree, {text}), ElementsAre(Match{1, 0, static_cast<uint32_t>(text.size())})) << text;
+        }
+        for (const std::string& text : others) EXPECT_THAT(Search(tree, {text}), IsEmpty()) << text;
+        EXPECT_FALSE(LiteralTable::Derive(*tree.context));
+
+        uint32_t storedId = 0;
+        EXPECT_EQ(tree.Add(signature, 2, &storedId), Found);
+        EXPECT_EQ(storedId, 1u);
+    }
+}
+
+TEST(SignatureTree, RefusesWhatIsMalformed) {
+    Tree tree;
+    TreeContext* searcher = nullptr;
+    EXPECT_EQ(TreeGetSeacherContext(tree.context, nullptr, &searcher), qor::ResultCode(0x800000c2));
+    EXPECT_EQ(tree.Add("a", 0), InvalidArgument);
+    for (const std::string& signature :
+         {""s, "a\x9b"s, "\x9b\x10\x05\x05"s, "\x9b\x00\x0f\x10"s, "\x9b\x01\x03\x01"s, "\x9b\x7f"s, "\x9b\x11\x01"s,
+          "\x9b\x12"
+          "12345"s,
+          "\x9b\x20"
+          "12345"s}) {
+        uint32_t storedId = 7;
+        EXPECT_EQ(tree.Add(signature, 1, &storedId), InvalidArgument) << testing::PrintToString(signature);
+        EXPECT_EQ(storedId, 0u);
+    }
+}
+
+TEST(SignatureTree, ConvertsAsFarAsTheBufferGoes) {
+    const uint8_t raw[] = {0x41, 0x9b, 0x42, 0};
+    uint8_t buffer[3] = {};
+    uint32_t length = 0;
+    EXPECT_EQ(TreeConvertRaw2Signature(raw, NulTerminated, buffer, sizeof buffer, &length), BufferTooSmall);
+    EXPECT_THAT(buffer, ElementsAre(0x41, 0x9b, 0x9b));
+    EXPECT_EQ(length, 4u);
+    EXPECT_EQ(TreeConvertRaw2Signature(raw, 0, nullptr, 0, &length), InvalidArgument);
+    EXPECT_EQ(TreeConvertRaw2Signature(raw, 3, nullptr, 4, &length), InvalidArgument);
+}
+
+TEST(SignatureTree, CountsOffsetsFromTheCurrentBufferAndStartsNothingPastTheLimit) {
+    const Tree tree({"abc"});
+    Searcher searcher(tree);
+    searcher.Search("xa");
+    searcher.Search("bcabcabc", 2);
+    EXPECT_THAT(searcher.matches, ElementsAre(Match{1, 1, 3}, Match{1, 4, 3}));
+
+    searcher.Search("a");
+    searcher.Search("bc");
+    EXPECT_EQ(searcher.lastOffset, -1);
+}
+
+TEST(SignatureTree, ACancelledSearchReleasesEachCursorOnce) {
+    // Each text has more partial matches than the pool has cursors, and ends on one whose cursor is from the heap.
+    const std::string manyStarts(300, 'a');
+    const struct {
+        Texts signatures;
+        std::string text;
+    } cases[] = {
+        {{"a\x9b\x11\xff\x7f"
+          "z",
+          "bcd"},
+         manyStarts + "bcdbcd"},
+        {{"a\x9b\x11\xff\x7f"
+          "z",
+          "b\x9b\x11\x09\x00"s},
+         manyStarts + "bxxxxx"},
+    };
+    for (const auto& [signatures, text] : cases) {
+        const Tree tree(signatures);
+        Searcher searcher(tree);
+        searcher.answer = OperationCancelled;
+        EXPECT_EQ(searcher.Search(text), OperationCancelled);
+        EXPECT_THAT(searcher.matches, ElementsAre(Match{2, 300, 3}));
+    }
+}
+
+TEST(SignatureTree, StaysSoundWhicheverAllocationFails) {
+    Texts signatures = {"abcdefgh",
+                        "abcdx",
+                        "abcdefy",
+                        "abx",
+                        "az",
+                        "q\x9b\x11\x05\x00"
+                        "r"s};
+    for (char letter = 'A'; letter <= 'L'; ++letter) signatures.push_back({letter});
+    const std::string text = "abcdefgh abcdx abcdefy abx az qqqqqqqqqqqqr ABCDEFGHIJKL";
+    const Matches expected = Search(Tree(signatures), {text});
+
+    for (int failing = 2;; ++failing) {
+        Tree tree;
+        tree.heap.failingRequest = failing;
+        for (uint32_t id = 1; id <= signatures.size(); ++id) {
+            const qor::ResultCode result = tree.Add(signatures[id - 1], id);
+            ASSERT_EQ(result == OutOfMemory ? tree.Add(signatures[id - 1], id) : result, Ok);
+        }
+        if (tree.heap.requests + 1 < failing) {
+            EXPECT_THAT(Searcher(tree).Search(text), testing::AnyOf(Ok, OutOfMemory));
+            if (tree.heap.requests < failing) break;
+        }
+        tree.heap.failingRequest = 0;
+        EXPECT_EQ(Search(tree, {text}), expected) << failing;
+    }
+}
+
+}  // namespace
+}  // namespace wd::services::key_word_control::signature_tree
