@@ -79,7 +79,7 @@ void WordControls::OnStart(const TaskSettings& settings) {
 
 void WordControls::OnSettings(const TaskSettings& settings) {
     if (!started_) return;
-    const bool mayTrace = wd::parental_control::MayTracePersonalInfo(&host_.locator);
+    const bool mayTrace = wd::parental_control::QueryHostOption(&host_.locator);
 
     Apply<key_words::IFilterFactoryProvider>(
         keyWords_, KeyWordsOf(settings, mayTrace), wd::class_id::KeyWordFilterFactoryProvider, [&](const auto& users) {

@@ -2,8 +2,8 @@
 
 #include "host/desktop/sessions.h"
 #include "host/http/pipeline.h"
-#include "host/task/product.h"
 #include "host/key_words/word_controls.h"
+#include "host/task/product.h"
 
 namespace host {
 

@@ -4,12 +4,9 @@
 #include <atomic>
 
 #include "facade_desktop/common/parental_control_ssl_filter/ssl_filter.h"
-#include "facade_desktop/parental_control_task/task.h"
-#include "qor/object.h"
-#include "facade_desktop/personal_info_control/http/filter_factory_provider.h"
-#include "facade_desktop/personal_info_control/provider.h"
 #include "facade_desktop/key_word_control/http/filter_factory_provider.h"
 #include "facade_desktop/key_word_control/provider.h"
+#include "facade_desktop/parental_control_task/task.h"
 #include "facade_desktop/personal_info_control/http/filter_factory_provider.h"
 #include "facade_desktop/personal_info_control/provider.h"
 #include "qor/object.h"

@@ -48,7 +48,7 @@ struct IHostOption : qor::IObject {
 };
 
 /// Whether traces may show personal data. Without the service they may not.
-inline bool MayTracePersonalInfo(qor::IServiceLocator* locator) {
+inline bool QueryHostOption(qor::IServiceLocator* locator) {
     const auto options = qor::TryGetInterface<IHostOption>(locator);
     return options && options->IsEnabled(IHostOption::Option::PersonalInfoInTraces, 0) == qor::result::Ok;
 }

@@ -12,6 +12,7 @@
 #include "facade_desktop/parental_control_task/user_sessions/session_table.h"
 #include "facade_desktop/parental_control_task/user_sessions/user_session_controller_dummy.h"
 #include "facade_desktop/parental_control_task/user_sessions/user_session_events_handler.h"
+#include "facade_desktop/parental_control_task/word_control/word_control.h"
 #include "internal/helpers/parental_control/active_sessions_getter.h"
 #include "internal/helpers/user_info/principalid_converters.h"
 #include "qor/system/sync/snapshot.h"
@@ -52,7 +53,6 @@ private:
 
     void CreateUserSessionController();
     void InitializeSessionStorageByActiveSessions();
-    bool QueryHostOption() const;
 
     TaskContext LoadContext() const;
     void StartSubsystems(const TaskSettings& settings, const TaskContext& context,
@@ -81,7 +81,9 @@ private:
 
     // [webtask: web-site control]
 
-    // [keywords: the unfilled key-word and personal-data slots]
+    // These two stay empty: the host drives both controls itself.
+    std::unique_ptr<key_word_control::KeyWordControl> keyWordControl_;
+    std::unique_ptr<personal_info_control::PersonalInfoControl> personalInfoControl_;
 
     // [safesearch: the unfilled file-download slot, safe-search control]
 
@@ -115,7 +117,7 @@ qor::ResultCode BrenmarTask::Initialize() {
         // [safesearch: create safe-search control]
 
         searchActivity_.emplace(Locator(), qor::CreateSimpleObject<search_activity::SearchResultEventSink>(Locator()));
-        canWritePersonalInfoToTraces_ = QueryHostOption();
+        canWritePersonalInfoToTraces_ = QueryHostOption(Locator());
         contextStorage_ = qor::GetInterface<IContextStorage>(Locator());
     });
 }
@@ -144,11 +146,6 @@ void BrenmarTask::InitializeSessionStorageByActiveSessions() {
         sessionTable_.Add(sessionId, std::move(user));
         QOR_TRACE(Tracer(), Progress) << "session " << sessionId;
     }
-}
-
-bool BrenmarTask::QueryHostOption() const {
-    const auto options = qor::TryGetInterface<IHostOption>(Locator());
-    return options && options->IsEnabled(IHostOption::Option::PersonalInfoInTraces, 0) == qor::result::Ok;
 }
 
 // Settings

@@ -13,7 +13,7 @@ RequestReader::RequestReader(qor::IServiceLocator* locator, const char* paramsNa
     : tracer_(qor::GetInterface<qor::ITracer>(locator)),
       processes_(qor::GetInterface<app_ctrl::IProcessMonitor>(locator)),
       paramsName_(paramsName),
-      mayTracePersonalInfo_(parental_control::MayTracePersonalInfo(locator)) {}
+      mayTracePersonalInfo_(parental_control::QueryHostOption(locator)) {}
 
 std::optional<RequestReader::Request> RequestReader::Read(pipeline::IRequestFilterSession& session) const {
     if (!IsSessionToBeAnalyzed(GetSessionInformation(session).method)) return std::nullopt;
