@@ -9,10 +9,14 @@ namespace host {
 /// Counts what it gives out, and can be told to fail.
 class Allocator : public Service<qor::IAllocator> {
 public:
-    void* Allocate(uint32_t size) override {
+    void* Allocate(uint32_t size) override { return Reallocate(nullptr, size); }
+
+    /// Like `realloc`.
+    void* Reallocate(void* old, uint32_t size) {
         if (++requests_ == failingRequest_) return nullptr;
-        void* const block = std::malloc(size);
-        if (block) ++blocksHeld_;
+        const bool isNew = old == nullptr;
+        void* const block = std::realloc(old, size);
+        if (block && isNew) ++blocksHeld_;
         return block;
     }
 

@@ -4,10 +4,12 @@
 #include "host/http/pipeline.h"
 #include "host/key_words/word_controls.h"
 #include "host/task/product.h"
+#include "host/varnel/framework.h"
 
 namespace host {
 
 void AddAllFeatures(Host& host) {
+    host.Get<VarnelFramework>();
     host.Get<Sessions>();
     host.Get<Pipeline>();
     host.Get<Product>();

@@ -9,6 +9,7 @@
 #include "facade_desktop/parental_control_task/task.h"
 #include "facade_desktop/personal_info_control/http/filter_factory_provider.h"
 #include "facade_desktop/personal_info_control/provider.h"
+#include "facade_desktop/parental_control_task/task_settings_converter.h"
 #include "qor/object.h"
 #include "services/key_word_control/session_factory.h"
 #include "services/parental_control_context_storage/context_storage_impl.h"
@@ -23,6 +24,7 @@ struct ServedClass {
 
 constexpr std::initializer_list<ServedClass> ClassTable = {
     {class_id::BrenmarTask, parental_control::GetBrenmarTaskObjectFactory},
+    {class_id::TaskVarnelSettingsConverter, parental_control::GetTaskVarnelSettingsConverterObjectFactory},
     {class_id::ContextStorage, parental_control::GetContextStorageObjectFactory},
     {class_id::SslFilterFactory, parental_control::GetSslFilterFactoryObjectFactory},
     {class_id::PersonalInfoFilterFactoryProvider, personal_info_control::GetFilterFactoryProviderObjectFactory},
