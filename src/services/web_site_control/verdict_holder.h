@@ -1,0 +1,36 @@
+#pragma once
+
+#include <mutex>
+
+#include "services/web_site_control/verdict_cache.h"
+
+namespace wd::services::web_site_control {
+
+/// The verdict of a session as it develops. Any thread.
+class VerdictHolder {
+public:
+    /// Borrows both.
+    VerdictHolder(IVerdictCache& cache, const qor::String& url) : cache_(cache), url_(url) {}
+
+    Verdict Get() const;
+    bool IsFinal() const;
+    bool IsDeny() const;
+
+    /// A final denial also goes into the cache.
+    void Set(Verdict verdict);
+
+    /// Takes the cache's verdict, if it has one.
+    void SetFromCache();
+
+    /// Leaves the categories sorted by id, each id once and with the reason it had first. The cache is not told.
+    void MergeCategories(const CategoryVerdicts& more);
+
+private:
+    IVerdictCache& cache_;
+    const qor::String& url_;
+
+    mutable std::mutex lock_;
+    Verdict verdict_;
+};
+
+}  // namespace wd::services::web_site_control
