@@ -1,4 +1,4 @@
-#include "facade_desktop/helpers/url_normalizer/url_normalizer.h"
+#include "internal/helpers/url_normalizer/url_normalizer.h"
 
 #include "internal/helpers/text/conversions.h"
 #include "qor/services.h"

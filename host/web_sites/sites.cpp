@@ -1,0 +1,58 @@
+#include "host/web_sites/sites.h"
+
+#include "host/scenario/field.h"
+#include "qor/network/url.h"
+#include "qor/text/ascii.h"
+#include "qor/text/cast.h"
+
+namespace host {
+namespace {
+
+Site ReadSite(const Field& field) {
+    Site site;
+    for (const uint32_t id : ReadCategoryIds(field["categories"])) {
+        site.categories.push_back({id, wd::categorizer::CategorizationEntry::Database});
+    }
+    if (field["cloud"]) site.cloud = ReadCategoryIds(field["cloud"]);
+    site.cloudDelayMs = field["cloudDelayMs"].Number(0);
+    site.address = field["address"].Text("");
+    return site;
+}
+
+}  // namespace
+
+std::string HostOf(std::u16string_view url) {
+    std::string name = qor::text::WideToStdString(qor::network::ParseUrl(url).host);
+    std::ranges::transform(name, name.begin(), qor::text::ToAsciiLower<char>);
+    return name;
+}
+
+Site::CategoryIds ReadCategoryIds(const Field& ids) {
+    Site::CategoryIds read;
+    for (const Field& id : ids.Items()) read.push_back(id.Number());
+    return read;
+}
+
+void Sites::Configure(const Field& scenario) {
+    for (const Field& site : scenario["sites"].Members()) Set(site.Name(), ReadSite(site));
+}
+
+bool Sites::Play(const Field& step) {
+    Configure(step);
+    return bool(step["sites"]);
+}
+
+void Sites::Set(const std::string& name, const Site& site) {
+    sites_.Update([&](Table& sites) { sites[name] = site; });
+}
+
+Site Sites::Of(std::u16string_view url) const {
+    const auto sites = All();
+    const std::string host = HostOf(url);
+    for (std::string_view name = host;; name.remove_prefix(name.find('.') + 1)) {
+        if (const auto found = sites->find(name); found != sites->end()) return found->second;
+        if (name.find('.') == name.npos) return {};
+    }
+}
+
+}  // namespace host
