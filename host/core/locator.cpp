@@ -42,7 +42,12 @@ void Locator::Break(Key key, qor::ResultCode result) {
 }
 
 qor::ResultCode Locator::FactoryProvider::GetObjectFactory(qor::ClassId classId, qor::IObjectFactory** out) {
-    return Serve([&] { return module.getObjectFactory(&locator, classId, out); });
+    return Serve([&] {
+        const auto own = hostClasses.find(classId);
+        if (own == hostClasses.end()) return module.getObjectFactory(&locator, classId, out);
+        HandOut(own->second, out);
+        return qor::result::Ok;
+    });
 }
 
 }  // namespace host

@@ -41,6 +41,11 @@ public:
         }};
     }
 
+    /// Serves a class of the host's own, whose every instance is `object`.
+    void ProvideHostClass(qor::ClassId classId, qor::IObject& object) {
+        factories_.hostClasses[classId].object = &object;
+    }
+
     /// A new object of one of the module's classes. Raises when it cannot be made.
     template <class Interface>
     qor::objptr_t<Interface> Create(qor::ClassId classId) {
@@ -66,12 +71,21 @@ private:
         bool withheld = false;
     };
 
+    struct HostClass : qor::ResidentObject<qor::IObjectFactory> {
+        qor::ResultCode CreateInstance(qor::IServiceLocator*, qor::InterfaceId id, void** out) override {
+            return object->QueryInterface(id, out);
+        }
+
+        qor::IObject* object = nullptr;
+    };
+
     struct FactoryProvider : Service<qor::IObjectFactoryProvider> {
         FactoryProvider(const wd::ModuleExports& module, Locator& locator) : module(module), locator(locator) {}
         qor::ResultCode GetObjectFactory(qor::ClassId classId, qor::IObjectFactory** out) override;
 
         const wd::ModuleExports& module;
         Locator& locator;
+        std::map<qor::ClassId, HostClass> hostClasses;
     };
 
     qor::objptr_t<qor::IObject> SharedObject(Key key, const Entry& entry);

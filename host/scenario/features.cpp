@@ -5,6 +5,7 @@
 #include "host/key_words/word_controls.h"
 #include "host/task/product.h"
 #include "host/varnel/framework.h"
+#include "host/web_sites/verdict_services.h"
 
 namespace host {
 
@@ -12,6 +13,7 @@ void AddAllFeatures(Host& host) {
     host.Get<VarnelFramework>();
     host.Get<Sessions>();
     host.Get<Pipeline>();
+    host.Get<VerdictServices>();
     host.Get<Product>();
     host.Get<WordControls>();
 }

@@ -28,7 +28,8 @@ public:
     qor::ResultCode Categorize(const qor::WString& url, wd::categorizer::CategorizationResult* result) override;
 
     /// Learns nothing, and never calls back.
-    qor::ResultCode CategorizeAsync(const qor::WString& url, wd::categorizer::IOnUrlCategorizerAsyncCompleted2* callback,
+    qor::ResultCode CategorizeAsync(const qor::WString& url,
+                                    wd::categorizer::IOnUrlCategorizerAsyncCompleted2* callback,
                                     qor::IObject** request) override;
 
     /// Set before other threads run. Without any, a session wants no page data.

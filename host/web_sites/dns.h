@@ -15,7 +15,8 @@ public:
         explicit Resolvers(Host& host) : sites_(host.Get<Sites>()) {}
 
         qor::ResultCode Configure(const dns::ResolverConfiguration* configuration) override;
-        qor::ResultCode Resolve(const qor::WString& name, const uint64_t*, qor::Vector<qor::String>* addresses) override;
+        qor::ResultCode Resolve(const qor::WString& name, const uint64_t*,
+                                qor::Vector<qor::String>* addresses) override;
         qor::ResultCode Resolve(const qor::String& address, const uint64_t*, qor::Vector<qor::WString>* names) override;
 
         std::atomic<uint32_t> configured = 0;

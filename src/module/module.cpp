@@ -10,9 +10,11 @@
 #include "facade_desktop/personal_info_control/http/filter_factory_provider.h"
 #include "facade_desktop/personal_info_control/provider.h"
 #include "facade_desktop/parental_control_task/task_settings_converter.h"
+#include "facade_desktop/web_site_control_facade/session_factory.h"
 #include "qor/object.h"
 #include "services/key_word_control/session_factory.h"
 #include "services/parental_control_context_storage/context_storage_impl.h"
+#include "services/web_site_control/web_site_control_impl.h"
 
 namespace wd {
 namespace {
@@ -31,6 +33,8 @@ constexpr std::initializer_list<ServedClass> ClassTable = {
     {class_id::PersonalInfoControlProvider, personal_info_control::GetPersonalInfoControlProviderObjectFactory},
     {class_id::KeyWordFilterFactoryProvider, key_word_control::GetFilterFactoryProviderObjectFactory},
     {class_id::KeyWordControlProvider, key_word_control::GetKeyWordControlProviderObjectFactory},
+    {class_id::WebSiteServiceFactory, services::web_site_control::GetWebSiteControlFactoryObjectFactory},
+    {class_id::WebSiteControlFacadeFactory, web_site_control::GetWebSiteControlFacadeFactoryObjectFactory},
     {class_id::KeyWordSessionFactory, services::key_word_control::GetSessionFactoryObjectFactory},
 };
 

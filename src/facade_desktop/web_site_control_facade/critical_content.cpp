@@ -11,10 +11,23 @@ using qor::text::EqualsIgnoreCase;
 
 /// Prefixes, so that parameters and "+xml" may follow.
 constexpr std::string_view NonCriticalContentTypes[] = {
-    "application/x-javascript", "application/javascript", "application/json", "application/rss", "application/xml",
-    "application/xhtml", "text/css", "text/json", "text/x-json", "text/xml", "application/x-font-ttf",
-    "application/x-font-truetype", "application/x-font-opentype", "application/font-woff", "application/font-woff2",
-    "application/vnd.ms-fontobject", "application/font-sfnt",
+    "application/x-javascript",
+    "application/javascript",
+    "application/json",
+    "application/rss",
+    "application/xml",
+    "application/xhtml",
+    "text/css",
+    "text/json",
+    "text/x-json",
+    "text/xml",
+    "application/x-font-ttf",
+    "application/x-font-truetype",
+    "application/x-font-opentype",
+    "application/font-woff",
+    "application/font-woff2",
+    "application/vnd.ms-fontobject",
+    "application/font-sfnt",
 };
 
 constexpr std::string_view NonCriticalRefererExtension = ".css";

@@ -34,7 +34,8 @@ public:
 
 auto StrictSettingsOf(const WebSiteControlUserSettings& user) {
     return [&user](qor::TraceStream& stream) {
-        stream << "{ " << " strictProhibitedCategories: ";
+        stream << "{ "
+               << " strictProhibitedCategories: ";
         for (const CategoryId id : user.strictProhibitedCategories) stream << "{ " << id << " } ";
         stream << " }";
     };

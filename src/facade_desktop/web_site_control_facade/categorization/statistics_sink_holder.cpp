@@ -17,8 +17,8 @@ StatisticsSinkHolder::StatisticsSinkHolder(qor::IServiceLocator* locator, const 
 void StatisticsSinkHolder::PublishStatistics() const {
     const qor::ResultCode result = qor::query_interface_cast<IStatisticsPublisher>(sink_)->PublishStatistics();
     if (qor::Succeeded(result)) return;
-    QOR_TRACE(tracer_, qor::TraceLevel::Error)
-        << "wd::web_site_control::StatisticsSinkHolder::PublishStatistics" << "PublishStatistics failed: " << result;
+    QOR_TRACE(tracer_, qor::TraceLevel::Error) << "wd::web_site_control::StatisticsSinkHolder::PublishStatistics"
+                                               << "PublishStatistics failed: " << result;
 }
 
 }  // namespace wd::web_site_control

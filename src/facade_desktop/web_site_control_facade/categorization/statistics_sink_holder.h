@@ -1,6 +1,6 @@
 #pragma once
 
-#include "facade_desktop/web_site_control_facade/categorization/categorization_statistics_sink.h"
+#include "facade_desktop/common/categorization_statistics_sink/categorization_statistics_sink_impl.h"
 
 namespace wd::web_site_control {
 

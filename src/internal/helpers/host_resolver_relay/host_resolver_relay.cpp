@@ -66,7 +66,8 @@ private:
     qor::objptr_t<Resolver> CreateCached(const Direction& direction, const ResolverConfiguration& configuration,
                                          IDnsCache& cache, qor::ResultCode (IDnsCache::*wrap)(Resolver*, Resolver**)) {
         const auto announce = [&](const char* step) {
-            QOR_TRACE(Tracer(), TraceLevel::Progress) << Class << direction.creation << step << direction.resolver << "..";
+            QOR_TRACE(Tracer(), TraceLevel::Progress)
+                << Class << direction.creation << step << direction.resolver << "..";
         };
         announce(" creating ");
         const auto resolver = qor::CreateInstanceByClassId<Resolver>(Locator(), Resolver::classId);
@@ -85,7 +86,8 @@ private:
     qor::ResultCode Relay(const Direction& direction, const qor::String& question, Texts* answers, Resolve resolve) {
         return Boundary([&] {
             qor::Check(!question.empty() && answers);
-            QOR_TRACE(Tracer(), TraceLevel::Progress) << Class << direction.lookup << " resolving '" << question << "'..";
+            QOR_TRACE(Tracer(), TraceLevel::Progress)
+                << Class << direction.lookup << " resolving '" << question << "'..";
             answers->clear();
 
             const uint64_t start = platform::SystemTime();

@@ -1,4 +1,4 @@
-#include "facade_desktop/web_site_control_facade/categorization/categorization_statistics_sink.h"
+#include "facade_desktop/common/categorization_statistics_sink/categorization_statistics_sink_impl.h"
 
 #include "internal/helpers/text/conversions.h"
 #include "qor/object.h"
@@ -53,8 +53,9 @@ public:
                 << Class << "PublishStatistics Sending statistics, item count = " << count;
             SendQueue();
             if (!queue_.empty()) {
-                QOR_TRACE(Tracer(), TraceLevel::Error) << Class << "PublishStatistics not all items were published: "
-                                                       << count - queue_.size() << " of " << count << " sent";
+                QOR_TRACE(Tracer(), TraceLevel::Error)
+                    << Class << "PublishStatistics not all items were published: " << count - queue_.size() << " of "
+                    << count << " sent";
                 return qor::result::False;
             }
             QOR_TRACE(Tracer(), TraceLevel::Enumeration) << Class << "PublishStatistics all items were published";
