@@ -7,6 +7,7 @@
 #include "facade_desktop/key_word_control/http/filter_factory_provider.h"
 #include "facade_desktop/key_word_control/provider.h"
 #include "facade_desktop/parental_control_task/task.h"
+#include "facade_desktop/parental_control_task/task_settings_converter.h"
 #include "facade_desktop/personal_info_control/http/filter_factory_provider.h"
 #include "facade_desktop/personal_info_control/provider.h"
 #include "facade_desktop/parental_control_task/task_settings_converter.h"
