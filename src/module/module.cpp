@@ -10,7 +10,6 @@
 #include "facade_desktop/parental_control_task/task_settings_converter.h"
 #include "facade_desktop/personal_info_control/http/filter_factory_provider.h"
 #include "facade_desktop/personal_info_control/provider.h"
-#include "facade_desktop/parental_control_task/task_settings_converter.h"
 #include "facade_desktop/web_site_control_facade/session_factory.h"
 #include "qor/object.h"
 #include "services/key_word_control/session_factory.h"

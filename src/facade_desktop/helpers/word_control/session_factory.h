@@ -3,8 +3,8 @@
 #include <map>
 
 #include "api/module.h"
-#include "facade_desktop/helpers/url_normalizer/url_normalizer.h"
 #include "facade_desktop/helpers/word_control/session.h"
+#include "internal/helpers/url_normalizer/url_normalizer.h"
 #include "qor/system/sync/snapshot.h"
 
 namespace wd::helpers::word_control {
