@@ -1,0 +1,125 @@
+#include "qor/object.h"
+
+#include "qor/event_dispatcher.h"
+#include "qor/rtl/guid.h"
+#include "tests/support/host_test.h"
+
+namespace qor {
+namespace {
+
+using Objects = tests::HostTest;
+using testing::ElementsAre;
+using testing::MatchesRegex;
+using testing::StartsWith;
+
+struct IMissing : IObject {
+    static constexpr InterfaceId iid = 0x1001;
+};
+
+struct ISubscription : IObject {
+    static constexpr InterfaceId iid = 0x1002;
+    virtual ResultCode Subscribe(IRunnable*) = 0;
+    virtual ResultCode Unsubscribe(IRunnable*) = 0;
+};
+
+struct Sample : ObjectBase<IRunnable, EventDispatcher<ISubscription, IRunnable>> {
+    using ObjectBase::ObjectBase;
+    void Run() override {}
+};
+
+struct Needy : Sample {
+    explicit Needy(IServiceLocator* locator) : Sample(locator) { GetInterface<IMissing>(locator); }
+};
+
+template <class T>
+ResultCode CreateThroughFactory(IServiceLocator* locator, InterfaceId id, objptr_t<IObject>& object) {
+    objptr_t<IObjectFactory> factory;
+    CheckResult(GetObjectFactory<T>(locator, factory.put()));
+    return factory->CreateInstance(locator, id, reinterpret_cast<void**>(object.put()));
+}
+
+TEST_F(Objects, AllInterfacesShareOneLife) {
+    objptr_t<IObject> identity;
+    ASSERT_EQ(CreateThroughFactory<Sample>(locator, 0, identity), result::Ok);
+    auto second = query_interface_cast<ISubscription>(identity);
+    EXPECT_EQ(identity, query_interface_cast<IRunnable>(second).get());
+    EXPECT_NE(identity, second.get());
+    EXPECT_THROW(query_interface_cast<IMissing>(second), BadQueryInterfaceException);
+
+    void* stale = this;
+    EXPECT_EQ(second->QueryInterface(IMissing::iid, &stale), result::InterfaceNotSupported);
+    EXPECT_EQ(stale, nullptr);
+
+    identity.reset();
+    EXPECT_EQ(host.module.canUnloadModule(), result::False);
+    second.reset();
+    EXPECT_TRUE(host.IsModuleIdle());
+}
+
+TEST_F(Objects, AFailedCreationLeavesNothingBehind) {
+    objptr_t<IObject> object;
+    EXPECT_EQ(CreateThroughFactory<Sample>(locator, IMissing::iid, object), result::InterfaceNotSupported);
+    host.allocator.FailRequest(1);
+    EXPECT_EQ(CreateThroughFactory<Sample>(locator, 0, object), result::OutOfMemory);
+    EXPECT_EQ(CreateThroughFactory<Needy>(locator, 0, object), result::InterfaceNotSupported);
+    EXPECT_THAT(Errors(), ElementsAre("Exception during object construction: bad allocation",
+                                      StartsWith("Exception during object construction: GetInterfaceException - "
+                                                 "0x80000001 (Interface not supported): iid = 0x00001001. At ")));
+
+    host.locator.Withhold({ITracer::iid});
+    host.allocator.FailRequest(1);
+    EXPECT_EQ(CreateThroughFactory<Sample>(locator, 0, object), result::OutOfMemory);
+    EXPECT_FALSE(object);
+}
+
+TEST_F(Objects, ExceptionsBecomeFailures) {
+    const auto mapped = [](auto exception) { return Boundary(nullptr, [&] { throw exception; }); };
+    EXPECT_EQ(mapped(CheckResultFailedException(result::NotFound)), result::NotFound);
+    EXPECT_EQ(mapped(ResultCodeException(result::Ok)), result::Unexpected);
+    EXPECT_EQ(mapped(CheckResultFailedException(result::False)), result::Unexpected);
+    EXPECT_EQ(mapped(contract::InvariantViolation()), ResultCode(0x80000074));
+    EXPECT_EQ(mapped(CheckFailedException()), result::UnknownException);
+    EXPECT_EQ(mapped(std::length_error("")), result::OutOfMemory);
+    EXPECT_EQ(mapped(std::out_of_range("")), result::UnknownException);
+    EXPECT_EQ(mapped(42), result::UnknownException);
+}
+
+TEST_F(Objects, ATracedExceptionTellsWhereItWasRaised) {
+    Boundary(&host.tracer, [] {
+        try {
+            GuidFromBytes({});
+        } catch (const Exception& cause) {
+            RuntimeError error(u"outer");
+            error.Attach(cause);
+            error.Clone()->Rethrow();
+        }
+    });
+    EXPECT_THAT(Errors(), ElementsAre(MatchesRegex(
+                              R"(RuntimeError - outer\. At .*object_test\.cpp\([0-9]+\) ;InvalidArgumentException - )"
+                              R"(Incorrect length of guid initialization data: 0x80000046 \(Invalid argument\)\. )"
+                              R"(At qor/rtl/guid\.cpp\([0-9]+\) )")));
+}
+
+TEST(Results, WindowsErrorsAreMapped) {
+    const std::pair<uint32_t, uint32_t> cases[] = {{0, 0},           {5, 0x80000045},          {0x80070005, 0x80000045},
+                                                   {267, 0x80010103}, {1702, 0x800706a6},       {0x10000, 0},
+                                                   {0x80040005, 0x80010100}};
+    for (const auto& [error, expected] : cases) EXPECT_EQ(ResultFromWin32Error(error), ResultCode(expected)) << error;
+    EXPECT_TRUE(GetResultText(ResultCode(0x800706a6)) == u"Unknown result code");
+    EXPECT_TRUE(GetResultText(ResultCode(0x8001010a)) == u"Unknown platform result code");
+}
+
+TEST_F(Objects, ADeliveryKeepsTheSubscribersItBeganWith) {
+    const auto dispatcher = CreateInstance<Sample>(locator), subscriber = CreateInstance<Sample>(locator);
+    EXPECT_EQ(dispatcher->Unsubscribe(subscriber.get()), result::NotFound);
+    dispatcher->Subscribe(subscriber.get());
+    dispatcher->Subscribe(subscriber.get());
+
+    const auto delivery = dispatcher->GetSubscribers();
+    EXPECT_EQ(dispatcher->Unsubscribe(subscriber.get()), result::Ok);
+    EXPECT_EQ(delivery->size(), 2u);
+    EXPECT_EQ(dispatcher->GetSubscribers()->size(), 1u);
+}
+
+}  // namespace
+}  // namespace qor
