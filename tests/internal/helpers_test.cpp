@@ -1,5 +1,5 @@
-#include "host/desktop/sessions.h"
 #include "host/desktop/processes.h"
+#include "host/desktop/sessions.h"
 #include "internal/helpers/enum_tools/enum_converter.h"
 #include "internal/helpers/parental_control/active_sessions_getter.h"
 #include "internal/helpers/process_info/categories.h"

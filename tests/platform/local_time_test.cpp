@@ -19,9 +19,10 @@ struct Change {
     int hourAfter;
 };
 
-constexpr Change ChangesOf2024[] = {{"Europe/Berlin", 1'711'846'800, 1, 3},    {"Europe/Berlin", 1'729'990'800, 2, 2},
-                                    {"America/New_York", 1'710'054'000, 1, 3}, {"America/New_York", 1'730'613'600, 1, 1},
-                                    {"Australia/Sydney", 1'712'419'200, 2, 2}, {"Australia/Sydney", 1'728'144'000, 1, 3}};
+constexpr Change ChangesOf2024[] = {
+    {"Europe/Berlin", 1'711'846'800, 1, 3},    {"Europe/Berlin", 1'729'990'800, 2, 2},
+    {"America/New_York", 1'710'054'000, 1, 3}, {"America/New_York", 1'730'613'600, 1, 1},
+    {"Australia/Sydney", 1'712'419'200, 2, 2}, {"Australia/Sydney", 1'728'144'000, 1, 3}};
 
 /// A Windows process cannot choose its zone: there the tests are run once for each, and check the one they are in.
 bool EnterZone(const std::string& zone) {
@@ -44,7 +45,8 @@ TEST(LocalTime, FollowsEachChangeOfTheClocks) {
         for (time_t near = moment - 2 * 86400; near < moment + 2 * 86400; near += 1799) {
             const LocalTime ours = ToLocalTime(DateTime::FromUnixSeconds(near));
             const std::tm theirs = *std::localtime(&near);
-            EXPECT_EQ(std::tuple(ours.day, ours.hour, ours.minute), std::tuple(theirs.tm_mday, theirs.tm_hour, theirs.tm_min));
+            EXPECT_EQ(std::tuple(ours.day, ours.hour, ours.minute),
+                      std::tuple(theirs.tm_mday, theirs.tm_hour, theirs.tm_min));
         }
 #endif
     }
@@ -85,8 +87,9 @@ TEST(LocalTime, RaisesWhatItCannotConvert) {
     };
     EXPECT_TRUE(complaint([] { ToLocalTime({}); }) ==
                 u"Cannot convert a file time to system time format: 18446744073709551615");
-    EXPECT_TRUE(complaint([] { SystemTimeToFileTime({2023, 2, 0, 29, 1, 2, 3, 4}); }) ==
-                u"Cannot convert system time to file time: 2023-02-29 01:02:03.004");
+    EXPECT_TRUE(complaint([] {
+                    SystemTimeToFileTime({2023, 2, 0, 29, 1, 2, 3, 4});
+                }) == u"Cannot convert system time to file time: 2023-02-29 01:02:03.004");
 
     FixedZone zone;
     zone.error = platform::error::GeneralFailure;

@@ -20,7 +20,8 @@ TEST(Calendar, ConvertsBothWays) {
     EXPECT_EQ(ToCalendarTime(0), (CalendarTime{1601, 1, 1, 1}));
 
     EXPECT_FALSE(ToCalendarTime(uint64_t{1} << 63));
-    for (const CalendarTime& time : {CalendarTime{2023, 2, 0, 29}, {1600, 1, 0, 1}, {2024, 257, 0, 1}, {2024, 1, 0, 1, 24}}) {
+    for (const CalendarTime& time :
+         {CalendarTime{2023, 2, 0, 29}, {1600, 1, 0, 1}, {2024, 257, 0, 1}, {2024, 1, 0, 1, 24}}) {
         EXPECT_FALSE(ToTicks(time)) << time.year << "-" << time.month;
     }
 }
@@ -58,7 +59,8 @@ TEST(Unicode, EveryByteSequenceConverts) {
 }
 
 TEST(Unicode, LowersCaseInAnyLocale) {
-    const std::u16string_view upper = u"AI\u00c9\u0416\u03a9z1\u4e2d\xd800", lower = u"ai\u00e9\u0436\u03c9z1\u4e2d\xd800";
+    const std::u16string_view upper = u"AI\u00c9\u0416\u03a9z1\u4e2d\xd800",
+                              lower = u"ai\u00e9\u0436\u03c9z1\u4e2d\xd800";
     for (size_t i = 0; i < upper.size(); ++i) EXPECT_EQ(int{ToLower(upper[i])}, int{lower[i]});
 }
 

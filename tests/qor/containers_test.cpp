@@ -1,3 +1,4 @@
+#include <cstring>
 #include <random>
 
 #include "api/module_version_number.h"
@@ -125,8 +126,8 @@ struct Report {
     ModuleVersionNumber version;
 };
 
-constexpr SerFieldDescriptor ReportFields[] = {QOR_SER_FIELD(Report, text), QOR_SER_FIELD(Report, numbers),
-                                               QOR_SER_FIELD(Report, version), {}};
+constexpr SerFieldDescriptor ReportFields[] = {
+    QOR_SER_FIELD(Report, text), QOR_SER_FIELD(Report, numbers), QOR_SER_FIELD(Report, version), {}};
 constinit const SerObjDescriptor Report::descriptor = DescribeRecord<Report>("Report", ReportFields);
 
 TEST_F(Containers, ARecordCanBeWalkedThroughItsDescriptor) {

@@ -1,6 +1,5 @@
-#include "qor/object.h"
-
 #include "qor/event_dispatcher.h"
+#include "qor/object.h"
 #include "qor/rtl/guid.h"
 #include "tests/support/host_test.h"
 
@@ -101,9 +100,9 @@ TEST_F(Objects, ATracedExceptionTellsWhereItWasRaised) {
 }
 
 TEST(Results, WindowsErrorsAreMapped) {
-    const std::pair<uint32_t, uint32_t> cases[] = {{0, 0},           {5, 0x80000045},          {0x80070005, 0x80000045},
-                                                   {267, 0x80010103}, {1702, 0x800706a6},       {0x10000, 0},
-                                                   {0x80040005, 0x80010100}};
+    const std::pair<uint32_t, uint32_t> cases[] = {
+        {0, 0},       {5, 0x80000045},         {0x80070005, 0x80000045}, {267, 0x80010103}, {1702, 0x800706a6},
+        {0x10000, 0}, {0x80040005, 0x80010100}};
     for (const auto& [error, expected] : cases) EXPECT_EQ(ResultFromWin32Error(error), ResultCode(expected)) << error;
     EXPECT_TRUE(GetResultText(ResultCode(0x800706a6)) == u"Unknown result code");
     EXPECT_TRUE(GetResultText(ResultCode(0x8001010a)) == u"Unknown platform result code");

@@ -1,8 +1,8 @@
-#include "qor/system/sync/rw_lock.h"
-
 #include <thread>
 
 #include <gtest/gtest.h>
+
+#include "qor/system/sync/rw_lock.h"
 
 namespace qor {
 namespace {

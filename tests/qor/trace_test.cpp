@@ -1,8 +1,8 @@
-#include "qor/trace.h"
-
 #include "internal/helpers/service_locator/service_locator_socks.h"
 #include "internal/helpers/text/identifiers.h"
 #include "internal/helpers/tracer/tracer_socks.h"
+#include "qor/trace.h"
+#include "qor/types/vector.h"
 #include "tests/support/host_test.h"
 
 namespace qor {
@@ -48,7 +48,8 @@ TEST_F(Traces, APrefixGetsRoomInFrontOfTheRecord) {
 
     refusesGrowth = true;
     QOR_TRACE(services.Tracer(), Progress) << "lost" << std::string(600, 'x');
-    EXPECT_THAT(host.tracer.Texts(Progress), ElementsAre("request_filter: \t" + std::string(600, 'x'), "request_filter: \t"));
+    EXPECT_THAT(host.tracer.Texts(Progress),
+                ElementsAre("request_filter: \t" + std::string(600, 'x'), "request_filter: \t"));
 }
 
 TEST_F(Traces, AHalfWrittenRecordIsCommitted) {
@@ -58,17 +59,18 @@ TEST_F(Traces, AHalfWrittenRecordIsCommitted) {
 }
 
 TEST_F(Traces, ValuesAreFormatted) {
-    const auto guid = std::bit_cast<fc::GUID>(Hash16{0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xaa,
-                                                     0xbb, 0xcc, 0xdd, 0xee, 0xff});
+    const auto guid = std::bit_cast<fc::GUID>(
+        Hash16{0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xaa, 0xbb, 0xcc, 0xdd, 0xee, 0xff});
     QOR_TRACE(this, Progress) << -5 << ' ' << true << uint8_t{7} << Detail << ' ' << INT64_MIN << ' '
                               << Formatted(-5, {.base = 16}) << ' ' << Formatted(255, Hex32) << ' ' << 255;
     QOR_TRACE(this, Progress) << FormatSpec{.width = 5, .adjustment = Adjustment::Left, .fill = '*'} << "ab"
                               << "c" << FormatSpec{.width = 3} << u"\u20ac" << static_cast<const char*>(nullptr);
     QOR_TRACE(this, Progress) << AsList(Vector<WString>{u"a", u"b"}) << AsList(Bytes());
     QOR_TRACE(this, Progress) << guid << wd::helpers::WriteHash16(guid.Bytes());
-    EXPECT_THAT(host.tracer.Texts(Progress),
-                ElementsAre("-5 17800 -9223372036854775808 fffffffb 0x000000ff 255", "ab***c  \xe2\x82\xac(null)",
-                            " [ a , b ]  [  ] ", "{00112233-4455-6677-8899-AABBCCDDEEFF}00112233445566778899aabbccddeeff"));
+    EXPECT_THAT(
+        host.tracer.Texts(Progress),
+        ElementsAre("-5 17800 -9223372036854775808 fffffffb 0x000000ff 255", "ab***c  \xe2\x82\xac(null)",
+                    " [ a , b ]  [  ] ", "{00112233-4455-6677-8899-AABBCCDDEEFF}00112233445566778899aabbccddeeff"));
 }
 
 }  // namespace

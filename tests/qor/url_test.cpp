@@ -1,5 +1,4 @@
 #include "qor/network/url.h"
-
 #include "tests/support/host_test.h"
 
 namespace qor::network {
@@ -45,8 +44,8 @@ TEST(Url, ParsesAndComposes) {
 
 TEST(Url, RefusesWhatIsInconsistent) {
     const std::pair<const char*, const char*> texts[] = {
-        {"http://", "No authority"},       {":p@h", "password without"}, {"user@", "con not contain user"},
-        {"http://[x", "not closed by"}, {"localhost:", "after colon"},  {"http://:80", "port without"}};
+        {"http://", "No authority"},    {":p@h", "password without"},  {"user@", "con not contain user"},
+        {"http://[x", "not closed by"}, {"localhost:", "after colon"}, {"http://:80", "port without"}};
     for (const auto& row : texts) {
         EXPECT_THAT([&] { ParseUrl(row.first); }, ThrowsMessage<UrlSyntaxError>(HasSubstr(row.second))) << row.first;
     }

@@ -27,10 +27,12 @@ TEST(ContentType, IsCrackedAsItsGrammarSays) {
         boost::smatch match;
         const bool matches = boost::regex_match(value, match, grammar);
         const auto [mediaType, charset] = http::CrackContentType(value);
-        ASSERT_EQ(mediaType, matches ? match.str(2) : std::string(qor::text::Trim(value.substr(0, value.find(';'))))) << value;
+        ASSERT_EQ(mediaType, matches ? match.str(2) : std::string(qor::text::Trim(value.substr(0, value.find(';')))))
+            << value;
         ASSERT_EQ(charset, matches ? match.str(4) : "") << value;
     }
-    EXPECT_EQ(http::CrackContentType("application/zip" + std::string(100'000, ' ') + ";x=1").mediaType, "application/zip");
+    EXPECT_EQ(http::CrackContentType("application/zip" + std::string(100'000, ' ') + ";x=1").mediaType,
+              "application/zip");
 }
 
 using PageLocator = IBlockPageProviderLocator<qor::String, 0x1001>;

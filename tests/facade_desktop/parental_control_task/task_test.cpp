@@ -1,0 +1,206 @@
+#include "facade_desktop/parental_control_task/dumps.h"
+#include "host/task/records.h"
+#include "host/task/search_monitor.h"
+#include "tests/support/scenario_test.h"
+
+namespace wd::parental_control {
+namespace {
+
+using namespace std::chrono_literals;
+using qor::result::AccessDenied;
+using qor::result::Ok;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using enum qor::TraceLevel;
+
+struct Task : tests::ScenarioTest {
+    Task() {
+        Configure(R"({"start": "2024-01-08 10:00:00",
+                      "users": {"mia": {"sid": "S-1-5-21-1-2-3-1001"}, "ben": {"sid": "S-1-5-21-1-2-3-1002"}}})");
+    }
+
+    /// Has `edit` change the settings of mia and of ben.
+    template <class Edit>
+    qor::ResultCode Change(Edit edit) {
+        TaskSettings settings = product.Settings();
+        edit(settings.users[0].settings, settings.users[1].settings);
+        return product.SetSettings(settings);
+    }
+
+    qor::ResultCode Follow(bool mia, bool ben) {
+        return Change([&](auto& hers, auto& his) {
+            hers.searchActivityEnabled = mia;
+            his.searchActivityEnabled = ben;
+        });
+    }
+
+    TaskContext UsedDay() {
+        const uint32_t today = static_cast<uint32_t>(qor::datetime::LocalDayStart(host.clock.Now()).ToUnixSeconds());
+        return {
+            .socialNetworkContext = {{.userSid = User("mia").id, .plainItems = {{1, 2}}}},
+            .applicationControlContext = {{User("mia").id, today, {{{0xab}, 900, ApplicationUsageContext::NoOutage}}}},
+            .computerControlContext = {{User("mia").id, 3000, today, 0}}};
+    }
+
+    host::Records& records = host.Get<host::Records>();
+    host::SearchMonitor& searches = host.Get<host::SearchMonitor>();
+};
+
+TEST_F(Task, SavesEveryMinuteUntilItStops) {
+    ASSERT_EQ(product.Start(), Ok);
+    EXPECT_THAT(host.clock.timer.Scheduled(), ElementsAre(60000, 3000));
+    host.clock.Advance(59s);
+    EXPECT_THAT(records.store.Committed(), IsEmpty());
+
+    records.store.FailWith(AccessDenied);
+    host.clock.Advance(1s);
+    records.store.FailWith(Ok);
+    records.store.Put("stale", "");
+    host.clock.Advance(60s);
+    EXPECT_THAT(records.store.Committed(), testing::SizeIs(4));
+    EXPECT_FALSE(records.store.Committed().contains("stale"));
+
+    EXPECT_EQ(product.Stop(), Ok);
+    EXPECT_THAT(host.clock.timer.Scheduled(), IsEmpty());
+    EXPECT_THAT(*sessions.events.GetSubscribers(), IsEmpty());
+}
+
+TEST_F(Task, NeedsItsServicesToBeCreated) {
+    const std::pair<qor::InterfaceId, qor::ResultCode> cases[] = {
+        {wd::computer_control::IUserSessionController::iid, qor::result::NotImplemented},
+        {IContextStorage::iid, qor::result::InterfaceNotSupported},
+        {IHostOption::iid, Ok}};
+    for (const auto& [service, expected] : cases) {
+        host.locator.Withhold({service});
+        EXPECT_EQ(product.Start(), expected) << std::hex << service;
+        product.Crash();
+        EXPECT_TRUE(host.IsModuleIdle());
+        host.locator.Withhold({service}, false);
+    }
+    EXPECT_THAT(host.tracer.Texts(Warning), Contains("BrenmarTask: no UserSessionController available, created dummy"));
+}
+
+TEST_F(Task, AStopWithoutAStartLosesNoUsage) {
+    records.StoreContext(UsedDay());
+    records.serializer.reading.FailWith(AccessDenied);
+    EXPECT_EQ(product.Start(), AccessDenied);
+    EXPECT_THAT(host.clock.timer.Scheduled(), IsEmpty());
+    EXPECT_EQ(product.Stop(), AccessDenied);
+    EXPECT_EQ(records.StoredContext(), UsedDay());
+
+    records.serializer.reading.FailWith(Ok);
+    EXPECT_EQ(product.Stop(), Ok);
+    EXPECT_EQ(records.StoredContext(), UsedDay());
+
+    EXPECT_EQ(product.Start() | product.Stop() | product.Stop(), Ok);
+    EXPECT_EQ(records.StoredContext(), UsedDay());
+}
+
+TEST_F(Task, StopsAndSavesThoughTheHostKeepsItsSubscriptions) {
+    Follow(true, true);
+    ASSERT_EQ(product.Start(), Ok);
+    const auto handler = sessions.events.GetSubscribers()->at(0);
+    sessions.events.FailWith(AccessDenied);
+    searches.FailWith(AccessDenied);
+
+    EXPECT_EQ(product.Stop(), Ok);
+    EXPECT_THAT(Errors(), testing::SizeIs(3));
+    EXPECT_FALSE(records.store.Committed().empty());
+    product.Crash();
+    EXPECT_EQ(handler->OnSessionStart(1), qor::result::NotInitialized);
+}
+
+TEST_F(Task, AFailedSessionEventDoesNotHoldUpTheNext) {
+    ASSERT_EQ(product.Start(), Ok);
+    const auto handler = sessions.events.GetSubscribers()->at(0);
+    EXPECT_LT(handler->OnSessionStart(99), 0);
+    EXPECT_EQ(handler->OnSessionDestroy(99), Ok);
+    EXPECT_THAT(host.tracer.Texts(Warning),
+                Contains("Notification about non-registered or already deleted session destroy, skip."));
+
+    host.tracer.Take();
+    Play(R"([{"logOn": "mia"}, {"logOff": "mia"}])");
+    EXPECT_FALSE(host.tracer.Mentions("non-registered"));
+}
+
+TEST_F(Task, TracesPersonalDataOnlyWhenTheHostAllows) {
+    TaskSettings settings = product.Settings();
+    for (TaskUserSettings* user : {&settings.users[0].settings, &settings.additionalUserSettings[3]}) {
+        user->personalInfo = {{u"secret-1", u"secret-2"}};
+        user->keywords = {{true, u"secret-3"}};
+        user->blackListOfUsers = user->whiteListOfUsers = {{1, "secret-4"}};
+    }
+    host.tracer.SetLevel(Progress);
+    for (bool allowed : {false, true}) {
+        product.options.personalInfoInTraces = allowed;
+        EXPECT_EQ(product.SetSettings(settings) | product.Start() | product.SetSettings(settings), Ok);
+        EXPECT_TRUE(host.tracer.Mentions("== Parental control task settings ==\n{\"isEnabled\":true"));
+        EXPECT_THAT(host.tracer.Texts(Progress), Contains("== Parental control task settings end =="));
+        EXPECT_EQ(host.tracer.Mentions("secret"), allowed);
+        product.Crash();
+    }
+}
+
+TEST_F(Task, WritesItsContextIntoTraces) {
+    QOR_TRACE(&host.tracer, Warning) << TaskContext{.applicationControlContext = {{u"S-1", 5, {{{0xab}, 6, 7}}}},
+                                                    .computerControlContext = {{u"S-2", 1, 2, 3}}};
+    EXPECT_THAT(host.tracer.Texts(Warning),
+                ElementsAre("{applicationControlContext: users: [\n{userSid: S-1, dayStartTime: 5, [\n"
+                            "{appId: ab000000000000000000000000000000, usedTime: 6, outageStartTime: 7}\n]}\n]\n"
+                            "internetControlContext: userContexts: [\n]\ncomputerControlContext: users: [\n"
+                            "{userSid: S-2, dayUsageDuration: 1, dayRecorded: 2, outagePeriodStartTime: 3}\n]\n}\n"));
+}
+
+TEST_F(Task, ReportsTheSearchesOfFollowedUsers) {
+    const char* bothSearch = R"([{"user": "mia", "search": "http://s.test/?q=a", "results": ["x", "y"]},
+                                 {"user": "ben", "search": "http://s.test/?q=b"}])";
+    Follow(true, false);
+    ASSERT_EQ(product.Start(), Ok);
+    EXPECT_THAT(Play(bothSearch), ElementsAre("10:00:00 mia search reported: http://s.test/?q=a (results: 2)"));
+    Follow(false, true);
+    EXPECT_THAT(Play(bothSearch), ElementsAre("10:00:00 ben search reported: http://s.test/?q=b (results: 0)"));
+    product.Stop();
+    EXPECT_THAT(Play(bothSearch), IsEmpty());
+}
+
+TEST_F(Task, ARefusedSearchSubscriptionIsUndoneAndTriedAgain) {
+    searches.refusedUser = User("ben").principalId;
+    Follow(true, true);
+    EXPECT_EQ(product.Start(), AccessDenied);
+    EXPECT_EQ(searches.SubscriptionCount(), 0u);
+
+    product.Stop();
+    EXPECT_EQ(Follow(true, false) | product.Start(), Ok);
+    EXPECT_EQ(Follow(true, true), AccessDenied);
+    searches.refusedUser = {};
+    EXPECT_EQ(Follow(true, true), Ok);
+    EXPECT_EQ(searches.SubscriptionCount(), 2u);
+}
+
+TEST_F(Task, HasOnlyTheBrowsersOfFilteredUsersDecoded) {
+    const auto isDecoded = [&](const char* user, const char* program) {
+        const auto process =
+            host.Get<host::Processes>().Launch(User(user), host.Get<host::Catalogue>().GetApplication(program));
+        return pipeline.Send(process->id, host::Request::Get("https://a.test/")).wasFiltered;
+    };
+    Change([](auto& mia, auto& ben) { mia.webSiteControlEnabled = ben.computerControl.isEnabled = true; });
+    ASSERT_EQ(product.Start(), Ok);
+    EXPECT_TRUE(isDecoded("mia", "browser"));
+    EXPECT_FALSE(isDecoded("mia", "game"));
+    EXPECT_FALSE(isDecoded("ben", "browser"));
+
+    const uint64_t cookie = pipeline.Registered()->requests.at(0).cookie;
+    Change([](auto& mia, auto&) { mia.allowWhiteListOnly = true; });
+    EXPECT_EQ(pipeline.Registered()->requests.at(0).cookie, cookie) << "the same users need no new registration";
+    Change([](auto&, auto& ben) { ben.keywordControlEnabled = true; });
+    EXPECT_TRUE(isDecoded("ben", "browser"));
+
+    TaskSettings switchedOff = product.Settings();
+    switchedOff.isEnabled = false;
+    product.SetSettings(switchedOff);
+    EXPECT_FALSE(isDecoded("mia", "browser"));
+}
+
+}  // namespace
+}  // namespace wd::parental_control
