@@ -112,11 +112,11 @@ Matches Search(const LiteralTable& table, const Texts& words, const Texts& chunk
     uint64_t position = 0;
     for (const std::string& chunk : chunks) {
         size_t lastEnd = 0;
-        state = table.Search(state, qor::ByteRange::Of(chunk), [&](uint32_t id, size_t end) {
+        for (const auto& [id, end] : table.Search(state, qor::ByteRange::Of(chunk))) {
             EXPECT_LE(std::exchange(lastEnd, end), end);
             const uint32_t length = words[id - 1].size();
             matches.insert({id, position + end - length, length});
-        });
+        }
         position += chunk.size();
     }
     return matches;

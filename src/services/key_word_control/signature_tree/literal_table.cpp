@@ -57,6 +57,7 @@ LiteralTable::LiteralTable(const Trie& trie)
         columns_[byte] = &transitions_[trie.usedBytes[byte] ? ++used * states : 0];
     }
     matches_.reserve(trie.signatures);
+    for (size_t state = states - 1; state != Start; state = trie.vertices[state].parent) ++longestSignature_;
 
     // A state goes where its longest proper suffix goes, except to its own children. That suffix is shallower, and
     // so is complete by then.
@@ -78,6 +79,59 @@ LiteralTable::LiteralTable(const Trie& trie)
             transition = firstMatch_[child] == NoMatch ? child : child | EndsMatch;
         }
     }
+}
+
+inline LiteralTable::State LiteralTable::Step(State state, std::span<const uint8_t> data, size_t offset,
+                                              std::vector<Hit>& hits) const {
+    state = columns_[data[offset]][state];
+    if (state & EndsMatch) [[unlikely]] {
+        state &= ~EndsMatch;
+        AddHits(state, offset + 1, hits);
+    }
+    return state;
+}
+
+void LiteralTable::AddHits(State state, size_t end, std::vector<Hit>& hits) const {
+    for (uint32_t match = firstMatch_[state]; match != NoMatch; match = matches_[match].next) {
+        hits.push_back({matches_[match].id, end});
+    }
+}
+
+std::vector<LiteralTable::Hit> LiteralTable::Search(State& state, std::span<const uint8_t> data) const {
+    std::vector<Hit> hits;
+    State current = state;
+    for (size_t offset = SearchInLanes(current, data, hits); offset < data.size(); ++offset) {
+        current = Step(current, data, offset, hits);
+    }
+    state = current;
+    return hits;
+}
+
+/// Each look-up waits for the one before it, so equal stretches of the buffer are searched side by side. Returns how
+/// many bytes they cover, which is none of a short buffer.
+size_t LiteralTable::SearchInLanes(State& state, std::span<const uint8_t> data, std::vector<Hit>& hits) const {
+    constexpr size_t Lanes = 4;
+    const size_t stretch = data.size() / Lanes;
+    if (stretch < Lanes * longestSignature_) return 0;
+
+    // A state depends on no more bytes than the longest signature has, so a lane finds its own by a short run-up.
+    std::array<State, Lanes> states = {state};
+    for (size_t lane = 1; lane < Lanes; ++lane) {
+        for (const uint8_t byte : data.first(lane * stretch).last(longestSignature_)) {
+            states[lane] = columns_[byte][states[lane]] & ~EndsMatch;
+        }
+    }
+
+    std::array<std::vector<Hit>, Lanes> laneHits;
+    for (size_t offset = 0; offset < stretch; ++offset) {
+#pragma GCC unroll 4
+        for (size_t lane = 0; lane < Lanes; ++lane) {
+            states[lane] = Step(states[lane], data, lane * stretch + offset, laneHits[lane]);
+        }
+    }
+    for (const std::vector<Hit>& more : laneHits) hits.insert(hits.end(), more.begin(), more.end());
+    state = states.back();
+    return Lanes * stretch;
 }
 
 }  // namespace wd::services::key_word_control::signature_tree

@@ -17,25 +17,18 @@ public:
     using State = uint32_t;
     static constexpr State Start = 0;
 
+    struct Hit {
+        uint32_t id;
+        size_t end;  ///< The offset in the buffer after the last byte.
+    };
+
     static constexpr size_t MaxBytes = 16 << 20;
 
     /// Null for a tree that is empty, has other elements than literals, or would need more than `MaxBytes`.
     static std::unique_ptr<const LiteralTable> Derive(const TreeContext& tree);
 
-    /// Calls `found(id, end)` for every match, in the order of `end`, the offset in `data` after its last byte.
-    template <class Found>
-    [[nodiscard]] State Search(State state, std::span<const uint8_t> data, Found found) const {
-        for (size_t offset = 0; offset < data.size(); ++offset) {
-            state = columns_[data[offset]][state];
-            if (state & EndsMatch) [[unlikely]] {
-                state &= ~EndsMatch;
-                for (uint32_t match = firstMatch_[state]; match != NoMatch; match = matches_[match].next) {
-                    found(matches_[match].id, offset + 1);
-                }
-            }
-        }
-        return state;
-    }
+    /// Moves `state` over the next buffer of a stream. The hits are in the order of their ends.
+    std::vector<Hit> Search(State& state, std::span<const uint8_t> data) const;
 
 private:
     struct Trie;
@@ -51,6 +44,10 @@ private:
 
     explicit LiteralTable(const Trie& trie);
 
+    size_t SearchInLanes(State& state, std::span<const uint8_t> data, std::vector<Hit>& hits) const;
+    State Step(State state, std::span<const uint8_t> data, size_t offset, std::vector<Hit>& hits) const;
+    void AddHits(State state, size_t end, std::vector<Hit>& hits) const;
+
     /// A column for each byte that the signatures use, and one for all others. States are numbered by depth, so the
     /// few in which a text spends its time share cache lines.
     std::vector<State> transitions_;
@@ -58,6 +55,7 @@ private:
 
     std::vector<uint32_t> firstMatch_;
     std::vector<Match> matches_;
+    size_t longestSignature_ = 0;
 };
 
 }  // namespace wd::services::key_word_control::signature_tree

@@ -51,8 +51,7 @@ public:
 
 private:
     void SearchBytes(qor::ByteRange bytes) override {
-        state_ = Tree().GetLiteralTable()->Search(state_, {bytes.first, bytes.last},
-                                                  [this](uint32_t id, size_t end) { RecordFound(id, end); });
+        for (const auto& [id, end] : Tree().GetLiteralTable()->Search(state_, bytes)) RecordFound(id, end);
     }
 
     LiteralTable::State state_ = LiteralTable::Start;
