@@ -5,10 +5,10 @@
 #include "api/http/scoped_filter_registrator.h"
 #include "facade_desktop/helpers/http/blocking_filter.h"
 #include "facade_desktop/helpers/http/header_fields.h"
-#include "facade_desktop/helpers/url_normalizer/url_normalizer.h"
 #include "host/http/block_pages.h"
 #include "host/http/pipeline.h"
 #include "internal/helpers/pipeline/session_information.h"
+#include "internal/helpers/url_normalizer/url_normalizer.h"
 #include "tests/support/host_test.h"
 
 namespace wd::helpers {
