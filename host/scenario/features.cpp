@@ -3,6 +3,7 @@
 #include "host/desktop/sessions.h"
 #include "host/http/pipeline.h"
 #include "host/key_words/word_controls.h"
+#include "host/storage/data_storage.h"
 #include "host/task/product.h"
 #include "host/varnel/framework.h"
 #include "host/web_sites/verdict_services.h"
@@ -13,6 +14,7 @@ void AddAllFeatures(Host& host) {
     host.Get<VarnelFramework>();
     host.Get<Sessions>();
     host.Get<Pipeline>();
+    host.Get<DataStorage>();
     host.Get<VerdictServices>();
     host.Get<Product>();
     host.Get<WordControls>();
