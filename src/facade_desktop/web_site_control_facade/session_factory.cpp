@@ -1,5 +1,6 @@
 #include "facade_desktop/web_site_control_facade/session_factory.h"
 
+#include <optional>
 #include <unordered_map>
 
 #include "facade_desktop/web_site_control_facade/categorization/categorizer_wrapper.h"

@@ -1,5 +1,7 @@
 #include "facade_desktop/common/categorization_statistics_sink/categorization_statistics_sink_impl.h"
 
+#include <vector>
+
 #include "internal/helpers/text/conversions.h"
 #include "qor/object.h"
 #include "qor/system/sync/lock.h"
