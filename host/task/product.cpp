@@ -5,6 +5,8 @@
 #include "host/task/records.h"
 #include "host/task/search_monitor.h"
 #include "host/varnel/settings.h"
+#include "host/web_sites/browser_tabs.h"
+#include "host/web_sites/filters.h"
 
 namespace host {
 
@@ -14,6 +16,8 @@ Product::Product(Host& host) : host_(host) {
     host.Get<Sessions>();
     host.Get<Records>();
     host.Get<SearchMonitor>();
+    host.Get<WebSiteFilters>();
+    host.Get<BrowserTabs>();
     host.locator.Provide<IHostOption>(options);
     host.locator.ProvideModuleClass<ISslFilterFactory>(wd::class_id::SslFilterFactory);
 }

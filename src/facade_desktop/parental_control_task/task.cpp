@@ -12,6 +12,7 @@
 #include "facade_desktop/parental_control_task/user_sessions/session_table.h"
 #include "facade_desktop/parental_control_task/user_sessions/user_session_controller_dummy.h"
 #include "facade_desktop/parental_control_task/user_sessions/user_session_events_handler.h"
+#include "facade_desktop/parental_control_task/web_site_control/web_site_control_impl.h"
 #include "facade_desktop/parental_control_task/word_control/word_control.h"
 #include "internal/helpers/parental_control/active_sessions_getter.h"
 #include "internal/helpers/user_info/principalid_converters.h"
@@ -79,7 +80,7 @@ private:
 
     // [social: the two report receivers]
 
-    // [webtask: web-site control]
+    std::optional<web_site_control::WebSiteControl> webSiteControl_;
 
     // These two stay empty: the host drives both controls itself.
     std::unique_ptr<key_word_control::KeyWordControl> keyWordControl_;
@@ -112,7 +113,7 @@ qor::ResultCode BrenmarTask::Initialize() {
 
         // [computer: CreateComputerControl();]
 
-        // [webtask: create web-site control]
+        webSiteControl_.emplace(Locator());
 
         // [safesearch: create safe-search control]
 
@@ -126,7 +127,7 @@ BrenmarTask::~BrenmarTask() {
     CloseEventsAndTimers();
     // [safesearch: destroy safe-search control]
 
-    // [webtask: destroy web-site control]
+    webSiteControl_.reset();
 
     // [computer: destroy computer control, then release the time provider's services]
 }
@@ -165,10 +166,10 @@ qor::ResultCode BrenmarTask::SetSettings(const TaskSettings& settings) {
         TraceTaskSettings(*this, settings, canWritePersonalInfoToTraces_);
         settings_.Set(settings);
 
-        [[maybe_unused]] const auto& connectionFilter = connectionFilter_.Update(Locator(), settings);
+        const auto& connectionFilter = connectionFilter_.Update(Locator(), settings);
         // [computer: SetSettings]
 
-        // [webtask: SetSettings]
+        webSiteControl_->SetSettings(web_site_control::ConvertSettings(settings), connectionFilter);
 
         // [safesearch: SetSettings]
 
@@ -194,7 +195,7 @@ qor::ResultCode BrenmarTask::Start() {
 
         const auto& connectionFilter = connectionFilter_.Update(Locator(), *settings);
         StartSubsystems(*settings, context, connectionFilter);
-        // [webtask: start]
+        webSiteControl_->Start(web_site_control::ConvertSettings(*settings), connectionFilter);
 
         // [safesearch: start]
 
@@ -253,7 +254,7 @@ qor::ResultCode BrenmarTask::Stop() {
         CollectedContext collected;
         // [safesearch: Boundary([&] { StopSafeSearchControl(); });]
 
-        // [webtask: Boundary([&] { StopWebSiteControl(); });]
+        Boundary([&] { webSiteControl_->Stop(); });
 
         searchActivity_->Stop();
         Boundary([&] { StopSubsystems(collected); });
@@ -332,7 +333,7 @@ void BrenmarTask::NotifyUserSessionDestroyed(uint32_t sessionId) {
         QOR_TRACE(Tracer(), Warning) << "Notification about non-registered or already deleted session destroy, skip.";
         return;
     }
-    // [webtask: OnUserSessionDestroyed(helpers::ConvertPrincipalIdToStringSid(*user));]
+    webSiteControl_->OnUserSessionDestroyed(helpers::ConvertPrincipalIdToStringSid(*user));
 }
 
 // [computer: definitions, under a heading like those above]

@@ -71,8 +71,9 @@ private:
         }
         if (!monitor_) monitor_ = qor::GetInterface<IWebSessionMonitor>(Locator());
         if (!categorizer_) {
-            categorizer_ = CreateCategorizer(Locator(), wd::web_site_control::MakeCategorizerMode(
-                                                            settings.categorizerModeFlag0, settings.categorizerModeFlag2));
+            categorizer_ =
+                CreateCategorizer(Locator(), wd::web_site_control::MakeCategorizerMode(settings.categorizerModeFlag0,
+                                                                                       settings.categorizerModeFlag2));
         }
     }
 

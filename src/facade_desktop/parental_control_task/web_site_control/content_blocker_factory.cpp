@@ -57,8 +57,9 @@ void ContentBlockerFactory::EnableForUsers(const std::vector<PrincipalId>& users
     for (const PrincipalId& user : users) {
         QOR_TRACE(Tracer(), Progress) << "Activate content blocker factory for user = "
                                       << helpers::ConvertPrincipalIdToStringSid(user);
-        table.emplace(user, Factories{qor::Fetch(*provider_, &ISessionFactoriesProvider::GetContentBlockerFactory, &user),
-                                      qor::Fetch(*provider_, &ISessionFactoriesProvider::GetImageBlockerFactory, &user)});
+        table.emplace(user,
+                      Factories{qor::Fetch(*provider_, &ISessionFactoriesProvider::GetContentBlockerFactory, &user),
+                                qor::Fetch(*provider_, &ISessionFactoriesProvider::GetImageBlockerFactory, &user)});
     }
     table_.Set(std::move(table));
 }

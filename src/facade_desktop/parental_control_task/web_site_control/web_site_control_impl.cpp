@@ -241,7 +241,8 @@ void WebSiteControl::SetWhiteList(const UserId& userId) {
 WebSiteControlFacadeSettings WebSiteControl::MergeTemporaryWhiteLists(WebSiteControlFacadeSettings settings) const {
     if (!settings.isTemporaryWhiteListEnabled) return settings;
     for (const auto& [userId, granted] : temporaryWhiteLists_) {
-        if (auto* user = FindUserSettings(settings.users, userId)) AppendMissingMasks(granted, user->settings.whiteList);
+        if (auto* user = FindUserSettings(settings.users, userId))
+            AppendMissingMasks(granted, user->settings.whiteList);
     }
     return settings;
 }
