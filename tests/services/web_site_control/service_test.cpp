@@ -1,4 +1,5 @@
 #include "host/http/pipeline.h"
+#include "host/web_sites/content_blocker.h"
 #include "internal/helpers/web_categories/category_ids.h"
 #include "tests/support/web_site_test.h"
 
@@ -21,23 +22,14 @@ Verdict DeniedFor(CategoryVerdicts categories, bool isFinal = true) {
     return {Deny, VerdictReason::Categories, std::move(categories), isFinal};
 }
 
-struct ContentBlocker : qor::ResidentObject<IContentBlockerSession> {
-    qor::ResultCode Block(IBlockStatusCallback* callback) override {
-        ++blocks;
-        callback->OnBlockResult(12);
-        return qor::result::AccessDenied;
-    }
-
-    int blocks = 0;
-};
-
 class WebSiteService : public WebSiteTest {
 protected:
     qor::objptr_t<IWebSiteControlSession> Open(const char* url, const char* referer = "") {
         const wd::categorizer::CategorizerSessionRequest page{.url = qor::text::NarrowToWide(url), .contentType = {}};
         const auto categorizer =
             qor::Fetch(web.categorizer, &wd::categorizer::ISessionCategorizer::CreateSession, &page, nullptr);
-        const SessionRequest request{url, referer, 0, &blocker};
+        const auto blocker = qor::Fetch(*blockers, &IContentBlockerSessionFactory::CreateSession, url, 0);
+        const SessionRequest request{url, referer, 0, blocker.get()};
         return qor::Fetch(*qor::query_interface_cast<IWebSiteControlSessionFactory2>(service),
                           &IWebSiteControlSessionFactory2::CreateSession, &request, categorizer.get());
     }
@@ -59,7 +51,9 @@ protected:
     void Apply() { ASSERT_EQ(service->SetSettings(&settings), qor::result::Ok); }
 
     const host::Pipeline& urlFormatting = host.Get<host::Pipeline>();
-    ContentBlocker blocker;
+    const host::User& mia = host.Get<host::Users>().Add("mia", u"S-1-5-21-1-2-3-1001");
+    const qor::objptr_t<IContentBlockerSessionFactory> blockers =
+        qor::Fetch(host.Get<host::ContentBlocker>(), &host::ContentBlocker::GetContentBlockerFactory, &mia.principalId);
     WebSiteControlSettings settings = UsualSettings();
     const Services services{resolver, &web.masks.parser, &web.masks.factory};
     const qor::objptr_t<IWebSiteControlSettings> service =
@@ -195,12 +189,11 @@ TEST_F(WebSiteService, ADenialThatComesAfterThePageGoesToTheContentBlocker) {
     web.sites.Set("harmless.test", {.cloud = {{5}}, .cloudDelayMs = 100});
     web.sites.Set("good.test", {.cloud = {{22}}, .cloudDelayMs = 100});
     for (const char* url : {"http://late.test/", "http://harmless.test/", "http://good.test/"}) Open(url);
-    EXPECT_EQ(blocker.blocks, 0);
+    EXPECT_THAT(host.transcript.Take(), testing::IsEmpty());
 
     host.clock.Advance(100ms);
-    EXPECT_EQ(blocker.blocks, 1);
-    EXPECT_TRUE(host.tracer.Mentions("Content blocker block result for url http://late.test/ is 12"));
-    EXPECT_TRUE(host.tracer.Mentions("Content blocker block result: 80000045"));
+    EXPECT_THAT(host.transcript.TakeTexts(), ElementsAre("00:00:00 mia page hidden in the browser: http://late.test/"));
+    EXPECT_TRUE(host.tracer.Mentions("Content blocker block result for url http://late.test/ is 0"));
     EXPECT_EQ(Judge("http://late.test/"), DeniedFor({{Cloud, 22}}));
 }
 
