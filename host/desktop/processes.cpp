@@ -9,6 +9,11 @@ class ProcessEnumerator : public qor::SimpleObjectBase<IEnumProcesses> {
 public:
     explicit ProcessEnumerator(std::vector<qor::objptr_t<Process>> processes) : processes_(std::move(processes)) {}
 
+    qor::ResultCode Reset() override {
+        next_ = 0;
+        return qor::result::Ok;
+    }
+
     qor::ResultCode Next(IProcess** process) override {
         if (next_ == processes_.size()) return qor::result::False;
         HandOut(*processes_[next_++], process);

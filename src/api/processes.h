@@ -63,6 +63,8 @@ struct IProcess : qor::IObject {
 struct IEnumProcesses : qor::IObject {
     static constexpr qor::InterfaceId iid = 0x2063b44e;
 
+    virtual qor::ResultCode Reset() = 0;
+
     /// `Ok` with a process; any other result ends the walk.
     virtual qor::ResultCode Next(IProcess** process) = 0;
 };

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <optional>
+
+#include "services/application_usage_control/environment.h"
+
+namespace wd::services::application_usage_control {
+
+struct WarningState {
+    bool warned = false;
+    bool ending = false;  ///< The final warning is out.
+};
+
+enum class WarningAction : uint32_t { None, Warn, StartEnding, StopEnding };
+
+struct Decision {
+    bool allowed = true;
+
+    /// What refuses, or what `action` warns of.
+    ApplicationRestriction restriction = ApplicationRestriction::Unrestricted;
+    WarningAction action = WarningAction::None;
+    DateTime endTime;  ///< Set only when the time restriction has decided.
+};
+
+/// Judges one application of one user. Times are in corrected form.
+struct IApplicationDecisionMaker {
+    /// Gives each warning once. Sets `breakStart` to now when a break is due.
+    virtual Decision CanRun(Duration usedToday, DateTime sessionStart, DateTime& breakStart) = 0;
+
+    /// Whether the start and the end of a session are reported.
+    virtual bool ShouldSendEvents() const = 0;
+    virtual bool IsAskToBlock() const = 0;
+    virtual WarningState GetWarningState() const = 0;
+    virtual ~IApplicationDecisionMaker() = default;
+};
+
+/// The settings that hold for all of a user's applications.
+struct DecisionSettings {
+    qor::Vector<BlackApplicationSettings> blackApplicationsList;
+    CategoryIds blockedAppCategories;
+    bool enableAgeRequirements = false;
+    uint8_t ageRequirements = 0;
+    qor::Vector<uint32_t> blockedContentCategories;  ///< Empty when that check is off.
+};
+
+class ApplicationDecisionMaker final : public IApplicationDecisionMaker {
+public:
+    ApplicationDecisionMaker(const Environment& environment, ControlledApplicationSettings settings,
+                             std::shared_ptr<const DecisionSettings> common, WarningState state);
+
+    Decision CanRun(Duration usedToday, DateTime sessionStart, DateTime& breakStart) override;
+    bool ShouldSendEvents() const override;
+    bool IsAskToBlock() const override;
+    WarningState GetWarningState() const override { return state_; }
+
+    /// The application, its `askToBlock` and the warning state stay.
+    void UpdateSettings(const ControlledApplicationSettings& settings, std::shared_ptr<const DecisionSettings> common);
+
+private:
+    const BlackApplicationSettings* FindInBlackList() const;
+    std::optional<ApplicationRestriction> FindProhibition() const;
+    std::optional<ApplicationRestriction> CheckGameRating() const;
+    Decision CheckTime(Duration usedToday, DateTime sessionStart, DateTime& breakStart);
+    WarningAction AdvanceWarnings(Duration remaining);
+
+    const Environment& environment_;
+    ControlledApplicationSettings settings_;
+    std::shared_ptr<const DecisionSettings> common_;
+    const BlackApplicationSettings* blackListEntry_;  // in `common_`, or null
+    WarningState state_;
+};
+
+/// For an application that the product has freed.
+class DummyApplicationDecisionMaker final : public IApplicationDecisionMaker {
+public:
+    explicit DummyApplicationDecisionMaker(bool shouldSendEvents) : shouldSendEvents_(shouldSendEvents) {}
+
+    Decision CanRun(Duration, DateTime, DateTime&) override { return {}; }
+    bool ShouldSendEvents() const override { return shouldSendEvents_; }
+    bool IsAskToBlock() const override { return false; }
+    WarningState GetWarningState() const override { return {}; }
+
+private:
+    const bool shouldSendEvents_;
+};
+
+}  // namespace wd::services::application_usage_control

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "services/application_usage_control/app_decision_maker.h"
+
+namespace wd::services::application_usage_control {
+
+/// The use of one application by one user, from its first process to its last. It accounts the time, reports to the
+/// sink, and closes the application when it may run no longer.
+class ApplicationSession {
+public:
+    struct InitialState {
+        ApplicationInfo applicationInfo;
+        DateTime currentDayStart;  ///< In host form.
+        Duration usedTimeToday{};
+        DateTime breakStart;        ///< In corrected form.
+        bool graceGranted = false;  ///< It ran before control began, so it is not closed without notice.
+    };
+
+    /// Decides on the start: the first process may be terminated before this returns.
+    ApplicationSession(const Environment& environment, std::shared_ptr<IApplicationDecisionMaker> decisionMaker,
+                       qor::objptr_t<IApplicationUsageControlEventsSink> sink, const InitialState& initial);
+    ApplicationSession(const ApplicationSession&) = delete;
+
+    /// Reports the end.
+    ~ApplicationSession();
+
+    void CheckActivity();
+
+    /// Asks without acting on the answer.
+    bool CanRun();
+
+    /// A process that joins a session which is being closed is terminated.
+    void AddProcess(uint32_t processId);
+    void RemoveProcess(uint32_t processId);
+    bool HasProcesses() const { return !processIds_.empty(); }
+
+    ApplicationUsageSavedContext GetSavedContext();
+
+private:
+    enum class Occasion { Start, Periodic };
+
+    void UpdateDay(DateTime now);
+    void CollectAdditionalTime();
+
+    void Check(Occasion occasion);
+    void Allow(Occasion occasion, const Decision& decision);
+    void Refuse(Occasion occasion, ApplicationRestriction restriction);
+    bool HasGraceLeft() const;
+    bool ConfirmBlock(ApplicationRestriction restriction, DateTime hostTime);
+    bool RequestBlock(ApplicationRestriction restriction, DateTime hostTime) const;
+    void StopControlling();
+    void Die(ApplicationRestriction restriction);
+
+    void ReportWarningAction(WarningAction action, ApplicationRestriction restriction, DateTime endTime);
+    void ReportStartBlocked(ApplicationRestriction restriction);
+    void ReportStarted(ApplicationRestriction restriction);
+    void ReportBeforeEnd(ApplicationRestriction restriction, DateTime hostEndTime);
+    void ReportStartEnding(ApplicationRestriction restriction, DateTime hostEndTime);
+    void ReportStopEnding(bool wasTerminated);
+    void ReportEnded(SessionEndKind kind, ApplicationRestriction restriction);
+    template <class Send>
+    void Report(Send send) noexcept;
+
+    qor::ITracer* Tracer() const { return environment_.tracer.get(); }
+    DateTime HostStartTime() const { return environment_.time.ToHostTime(sessionStart_); }
+
+    const Environment& environment_;
+    const qor::objptr_t<IApplicationUsageControlEventsSink> sink_;
+    std::shared_ptr<IApplicationDecisionMaker> decisionMaker_;
+    const ApplicationSessionInfo info_;
+    const fc::GUID eventId_ = qor::CreateGuid();
+    ProcessIds processIds_;
+
+    // The accounts.
+    const DateTime sessionStart_;
+    DateTime lastCheckTime_;
+    DateTime breakStart_;
+    DateTime currentDayStart_;  // the only time in host form
+    Duration usedTimeToday_;
+
+    // The way to the end.
+    bool graceGranted_;
+    Duration gracePeriodLeft_;
+    bool refusedAtLastCheck_ = false;
+    bool blockedAtStart_ = false;
+    bool dying_ = false;
+    ApplicationRestriction endRestriction_ = ApplicationRestriction::Unrestricted;
+
+    // What the product has been told.
+    bool startedReported_ = false;
+    bool warningReported_;
+    bool endingReported_;
+};
+
+}  // namespace wd::services::application_usage_control

@@ -1,0 +1,279 @@
+#include "services/application_usage_control/application_usage_control.h"
+
+#include "qor/system/sync/lock.h"
+#include "services/application_usage_control/app_session.h"
+#include "services/application_usage_control/blocked_only_event_sink.h"
+#include "services/application_usage_control/decision_maker.h"
+#include "services/application_usage_control/printers.h"
+
+namespace wd::services::application_usage_control {
+namespace {
+
+using enum qor::TraceLevel;
+
+struct SavedUsage {
+    static SavedUsage Of(const ApplicationUsageSavedContext& context) {
+        return {context.dayUsedTimeInSeconds, context.outageStartTime};
+    }
+
+    ApplicationUsageSavedContext For(const qor::Hash16& hash) const {
+        return {hash, dayUsedTimeInSeconds, outageStartTime};
+    }
+
+    uint32_t dayUsedTimeInSeconds = 0;
+    DateTime outageStartTime;  // in host form
+};
+
+/// One user's applications. The day's usage of each lies in one of three places: `startupUsage_` until the application
+/// is first seen, its session while it runs, and `endedSessionsUsage_` otherwise.
+class ApplicationUsageControl : public qor::ObjectBase<IApplicationUsageControl, IApplicationUsageControlManager> {
+public:
+    ApplicationUsageControl(qor::IServiceLocator* locator, const ServiceDependencies& dependencies)
+        : ObjectBase(locator),
+          environment_(Tracer(), dependencies),
+          blockedOnlyEventsSink_(qor::CreateSimpleObject<BlockedOnlyEventSink>(dependencies.eventsSink)) {}
+
+    void Initialize(const ApplicationUsageControlSettings& settings, const ApplicationUsageControlContext& context) {
+        QOR_TRACE(Tracer(), Progress) << " Initialize with settings:" << settings;
+        decisionMaker_.SetSettings(settings);
+        LoadContext(context);
+    }
+
+    qor::ResultCode OnStartApplication(const ApplicationInfo& info) override {
+        return Locked([&] { HandleApplicationEvent(info, Event::Started); });
+    }
+
+    qor::ResultCode OnActivateApplication(const ApplicationInfo& info) override {
+        return Locked([&] { HandleApplicationEvent(info, Event::Activated); });
+    }
+
+    qor::ResultCode OnDetectApplication(const ApplicationInfo& info) override {
+        return Locked([&] { HandleApplicationEvent(info, Event::Detected); });
+    }
+
+    qor::ResultCode SaveApplicationUsedTime(const qor::Hash16& applicationHash, const uint64_t& applicationId,
+                                            uint32_t processId) override {
+        return Locked([&] {
+            const ApplicationKey key{applicationHash, applicationId};
+            ApplicationSession* const session = FindSession(key);
+            if (!session) return;
+            session->RemoveProcess(processId);
+            if (!session->HasProcesses()) EndSession(key, *session);
+        });
+    }
+
+    qor::ResultCode CheckActivity() override {
+        return Locked([&] {
+            UpdateDay();
+            return CheckSessions();
+        });
+    }
+
+    qor::ResultCode SetSettings(const ApplicationUsageControlSettings& settings) override {
+        return Locked([&] {
+            QOR_TRACE(Tracer(), Progress) << " Set settings:" << settings;
+            decisionMaker_.SetSettings(settings);
+        });
+    }
+
+    qor::ResultCode SaveContext(ApplicationUsageControlContext* context) override {
+        return Locked([&] {
+            qor::Check(context);
+            context->currentDayStartTime = currentDayStartTime_;
+            AppendUsage(context->controlledApplicationContexts);
+        });
+    }
+
+private:
+    enum class Event { Started, Activated, Detected };
+
+    template <class Body>
+    qor::ResultCode Locked(Body body) {
+        return Boundary([&] {
+            const qor::sync::LockGuard guard(lock_);
+            return body();
+        });
+    }
+
+    void HandleApplicationEvent(const ApplicationInfo& info, Event event);
+    void ClaimStartupUsage(const ApplicationKey& key);
+    bool HandleExistingSession(const ApplicationInfo& info, Event event, ApplicationSession& session);
+    SavedUsage GetUsageToContinue(const ApplicationKey& key);
+    std::unique_ptr<ApplicationSession> CreateSession(const ApplicationInfo& info, Event event);
+    ApplicationSession* FindSession(const ApplicationKey& key);
+    void EndSession(const ApplicationKey& key, ApplicationSession& session);
+    qor::ResultCode CheckSessions();
+
+    DateTime GetLocalDayStart() const { return qor::datetime::LocalDayStart(environment_.time.GetDecisionTime()); }
+    void UpdateDay();
+    void LoadContext(const ApplicationUsageControlContext& context);
+    void AppendUsage(qor::Vector<ApplicationUsageSavedContext>& applications);
+    void TraceUsage(const char* action, const ApplicationKey& key, const SavedUsage& usage) const;
+
+    const Environment environment_;
+    const qor::objptr_t<IApplicationUsageControlEventsSink> blockedOnlyEventsSink_;
+
+    // One lock for all, so that usage is never seen on its way between two tables, or between two days.
+    qor::sync::CriticalSection lock_;
+    DecisionMaker decisionMaker_{environment_};
+    DateTime currentDayStartTime_;  // in host form
+    std::map<qor::Hash16, SavedUsage> startupUsage_;
+    ApplicationMap<SavedUsage> endedSessionsUsage_;
+    ApplicationMap<std::unique_ptr<ApplicationSession>> sessions_;
+};
+
+// Sessions
+
+void ApplicationUsageControl::HandleApplicationEvent(const ApplicationInfo& info, Event event) {
+    const auto key = ApplicationKey::Of(info);
+    ClaimStartupUsage(key);
+    ApplicationSession* const running = FindSession(key);
+    if (running && HandleExistingSession(info, event, *running)) return;
+
+    auto session = CreateSession(info, event);
+    if (event != Event::Started) sessions_.Assign(key, std::move(session));
+}
+
+void ApplicationUsageControl::ClaimStartupUsage(const ApplicationKey& key) {
+    const auto found = startupUsage_.find(key.applicationHash);
+    if (found == startupUsage_.end()) return;
+    TraceUsage(" Loading init context", key, found->second);
+    endedSessionsUsage_.Assign(key, found->second);
+    startupUsage_.erase(found);
+}
+
+bool ApplicationUsageControl::HandleExistingSession(const ApplicationInfo& info, Event event,
+                                                    ApplicationSession& session) {
+    if (event != Event::Started) {
+        session.AddProcess(info.processId);
+        return true;
+    }
+    const bool canRun = session.CanRun();
+    QOR_TRACE(Tracer(), Progress) << "Check canRun for appId: " << info.applicationId << ", result=" << canRun;
+    if (canRun) return false;
+
+    const qor::ResultCode answer = environment_.processController->TerminateProcess(info.processId);
+    QOR_TRACE(Tracer(), Progress) << "Terminate app with pid: " << info.processId << ", appId: " << info.applicationId
+                                  << ", result=" << answer;
+    return true;
+}
+
+SavedUsage ApplicationUsageControl::GetUsageToContinue(const ApplicationKey& key) {
+    if (ApplicationSession* session = FindSession(key)) return SavedUsage::Of(session->GetSavedContext());
+    const SavedUsage* ended = endedSessionsUsage_.Find(key);
+    return ended ? *ended : SavedUsage();
+}
+
+std::unique_ptr<ApplicationSession> ApplicationUsageControl::CreateSession(const ApplicationInfo& info, Event event) {
+    auto decisionMaker = decisionMaker_.GetApplicationDecisionMaker(info);
+    const auto [usedSeconds, outageStart] = GetUsageToContinue(ApplicationKey::Of(info));
+    const ApplicationSession::InitialState initial{
+        .applicationInfo = info,
+        .currentDayStart = currentDayStartTime_,
+        .usedTimeToday = std::chrono::seconds(usedSeconds),
+        .breakStart = outageStart.IsSet() ? environment_.time.FromHostTime(outageStart) : DateTime(),
+        .graceGranted = event == Event::Detected};
+    const auto& sink = event == Event::Started ? blockedOnlyEventsSink_ : environment_.eventsSink;
+    return std::make_unique<ApplicationSession>(environment_, std::move(decisionMaker), sink, initial);
+}
+
+ApplicationSession* ApplicationUsageControl::FindSession(const ApplicationKey& key) {
+    const auto* session = sessions_.Find(key);
+    return session ? session->get() : nullptr;
+}
+
+void ApplicationUsageControl::EndSession(const ApplicationKey& key, ApplicationSession& session) {
+    const auto usage = SavedUsage::Of(session.GetSavedContext());
+    decisionMaker_.SaveDecisionState(key);
+    TraceUsage(" Saving appUsedTime", key, usage);
+    endedSessionsUsage_.Assign(key, usage);
+    endedSessionsUsage_.UpdateHash(key);  // the saved context knows an application by its hash alone
+    sessions_.Erase(key);
+}
+
+qor::ResultCode ApplicationUsageControl::CheckSessions() {
+    qor::ResultCode firstFailure = qor::result::Ok;
+    const auto attempt = [&](auto step) {
+        const qor::ResultCode answer = Boundary(step);
+        if (qor::Succeeded(firstFailure)) firstFailure = answer;
+    };
+
+    // A session whose end could not be recorded must not go on using time.
+    std::vector<ApplicationKey> finished;
+    sessions_.ForEach([&](const ApplicationKey& key, const auto& session) {
+        attempt([&] { session->HasProcesses() ? session->CheckActivity() : finished.push_back(key); });
+    });
+    for (const ApplicationKey& key : finished) attempt([&] { EndSession(key, *FindSession(key)); });
+    return firstFailure;
+}
+
+// The day's usage
+
+/// Running sessions begin the new day by themselves.
+void ApplicationUsageControl::UpdateDay() {
+    const DateTime today = GetLocalDayStart();
+    if (today == environment_.time.FromHostTime(currentDayStartTime_)) return;
+    currentDayStartTime_ = environment_.time.ToHostTime(today);
+    startupUsage_.clear();
+    endedSessionsUsage_.Clear();
+}
+
+void ApplicationUsageControl::LoadContext(const ApplicationUsageControlContext& context) {
+    const DateTime today = GetLocalDayStart(), saved = context.currentDayStartTime;
+    const bool isOfToday = saved.IsSet() && saved != DateTime(0) && environment_.time.FromHostTime(saved) == today;
+    currentDayStartTime_ = isOfToday ? saved : environment_.time.ToHostTime(today);
+    if (!isOfToday) return;
+    for (const auto& application : context.controlledApplicationContexts) {
+        startupUsage_[application.applicationHash] = SavedUsage::Of(application);
+    }
+}
+
+void ApplicationUsageControl::AppendUsage(qor::Vector<ApplicationUsageSavedContext>& applications) {
+    endedSessionsUsage_.ForEach([&](const ApplicationKey& key, SavedUsage& usage) {
+        ApplicationSession* const session = FindSession(key);
+        const auto entry = session ? session->GetSavedContext() : usage.For(key.applicationHash);
+        usage = SavedUsage::Of(entry);
+        TraceUsage(" Saving context", key, usage);
+        applications.push_back(entry);
+    });
+    sessions_.ForEach([&](const ApplicationKey& key, const auto& session) {
+        if (!endedSessionsUsage_.Find(key)) applications.push_back(session->GetSavedContext());
+    });
+    for (const auto& [hash, usage] : startupUsage_) applications.push_back(usage.For(hash));
+}
+
+void ApplicationUsageControl::TraceUsage(const char* action, const ApplicationKey& key, const SavedUsage& usage) const {
+    QOR_TRACE(Tracer(), Progress) << action << " for app with hash=" << PrintHash(key.applicationHash)
+                                  << ", id=" << key.applicationId
+                                  << ": dayUsedTimeInSeconds=" << usage.dayUsedTimeInSeconds
+                                  << ", outageStartTime=" << usage.outageStartTime.Ticks();
+}
+
+class ApplicationUsageControlFactory : public qor::ObjectBase<IApplicationUsageControlFactory> {
+public:
+    using ObjectBase::ObjectBase;
+
+    qor::ResultCode CreateApplicationUsageControl(const ServiceDependencies& dependencies,
+                                                  const ApplicationUsageControlSettings& settings,
+                                                  const ApplicationUsageControlContext& context,
+                                                  IApplicationUsageControl** out) override {
+        return Boundary([&] {
+            qor::Check(out);
+            qor::Check(dependencies.contentCategorizer && dependencies.processController);
+            qor::Check(dependencies.dateTimeProvider && dependencies.eventsSink);
+            qor::Check(dependencies.blockRequestResolver && dependencies.eventsSenderStateChecker);
+            qor::Check(dependencies.timeService && dependencies.additionalTimeUsedGetter);
+            auto service = qor::CreateInstance<ApplicationUsageControl>(Locator(), dependencies);
+            service->Initialize(settings, context);
+            *out = service.detach();
+        });
+    }
+};
+
+}  // namespace
+
+qor::ResultCode GetApplicationUsageServiceObjectFactory(qor::IServiceLocator* locator, qor::IObjectFactory** out) {
+    return qor::GetObjectFactory<ApplicationUsageControlFactory>(locator, out);
+}
+
+}  // namespace wd::services::application_usage_control
