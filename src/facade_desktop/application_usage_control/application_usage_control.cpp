@@ -1,0 +1,349 @@
+#include "facade_desktop/application_usage_control/application_usage_control.h"
+
+#include "facade_desktop/application_usage_control/filtered_process_enumerator.h"
+#include "facade_desktop/application_usage_control/process_inspector.h"
+#include "facade_desktop/application_usage_control/process_monitor_events_proxy.h"
+#include "facade_desktop/application_usage_control/user_services.h"
+#include "internal/helpers/process_info/process_wrappers.h"
+#include "internal/helpers/text/identifiers.h"
+#include "internal/helpers/user_info/extract_user_id.h"
+#include "qor/rtl/scope_exit.h"
+
+namespace wd::application_usage_control {
+namespace {
+
+using namespace app_ctrl;
+using helpers::GetProcessId;
+using service::ApplicationInfo;
+using enum qor::TraceLevel;
+
+constexpr const char* ScanName =
+    "wd::application_usage_control::ApplicationUsageControl::NotifyAllServicesAboutExistProcesses";
+
+auto PrintAddress(const IProcess& process) {
+    return [address = reinterpret_cast<uintptr_t>(&process)](qor::TraceStream& stream) {
+        stream << "0x" << qor::Formatted(address, {.base = 16});
+    };
+}
+
+auto PrintIdentity(uint32_t processId, const std::optional<ApplicationInfo>& info) {
+    return [processId, &info](qor::TraceStream& stream) {
+        stream << " with pid: " << processId;
+        if (info) stream << ", appId: " << info->applicationId << ", appHash: " << helpers::WriteHash16(info->applicationHash);
+    };
+}
+
+/// Turns the host's process events into calls on the service of the process's owner.
+class ApplicationUsageControl
+    : public qor::ObjectBase<IApplicationUsageControlManager, IApplicationUsageControl, IProcessMonitorEventsReciever> {
+public:
+    ApplicationUsageControl(qor::IServiceLocator* locator, const ApplicationUsageSettings& settings,
+                            const ApplicationUsageControlDependencies& dependencies,
+                            const service::UserContexts& context, bool useAppUsageEvents);
+    ~ApplicationUsageControl() { ApplicationUsageControl::Stop(); }
+
+    void Initialize();
+
+    qor::ResultCode SetSettings(const ApplicationUsageSettings& settings) override {
+        return Boundary([&] {
+            services_.SetSettings(settings);
+            NotifyAllServicesAboutExistProcesses();
+        });
+    }
+
+    qor::ResultCode GetContext(service::UserContexts* context) override {
+        return Boundary([&] {
+            qor::Check(context);
+            *context = services_.GetContext();
+        });
+    }
+
+    qor::ResultCode CheckActivity() override {
+        return Boundary([&] { services_.CheckActivity(); });
+    }
+
+    qor::ResultCode Stop() override {
+        return Boundary([&] {
+            if (started_.exchange(false)) UnsubscribeFromProcessMonitorEvents();
+        });
+    }
+
+    qor::ResultCode OnStartApplication(const ProcessPtr& process) override;
+    qor::ResultCode OnStopApplication(const ProcessPtr& process) override;
+    qor::ResultCode OnActivateApplication(const ProcessPtr& process) override;
+    qor::ResultCode OnDeactivateApplication(const ProcessPtr& process) override;
+
+private:
+    void SubscribeToProcessMonitorEvents();
+    void UnsubscribeFromProcessMonitorEvents();
+
+    std::optional<ApplicationInfo> Identify(IProcess& process, const char* event) const;
+    qor::ResultCode NotifyServiceAboutStop(const StoppedProcessInfo& stopped) const noexcept;
+
+    void NotifyAllServicesAboutExistProcesses();
+    void Scan(IEnumProcesses& processes);
+    void Detect(IProcess& process);
+    void BeginScan();
+    void EndScan() noexcept;
+    bool DeferDuringScan(const StoppedProcessInfo& stopped);
+    bool IsStopDeferred(uint32_t processId) const;
+
+    const bool useAppUsageEvents_;
+    const ProcessInspector inspector_;
+
+    // Used only by whoever starts, and by the one who stops.
+    qor::objptr_t<IProcessMonitorEventsSource> eventsSource_;
+    qor::objptr_t<IProcessUsageMonitor> usageMonitor_;
+    qor::objptr_t<ProcessMonitorEventsProxy> proxy_;
+    std::atomic<bool> started_ = false;
+
+    const qor::objptr_t<IProcessMonitor> processMonitor_;
+    qor::objptr_t<IActivationProcessSource> activationProcessSource_;
+    UserServices services_;
+
+    // A stop must not overtake the scan's report of the same process, whose session would then never end.
+    mutable qor::sync::CriticalSection scanLock_;
+    uint32_t runningScans_ = 0;
+    std::vector<StoppedProcessInfo> stoppedDuringScan_;
+};
+
+// Start and stop
+
+ApplicationUsageControl::ApplicationUsageControl(qor::IServiceLocator* locator, const ApplicationUsageSettings& settings,
+                                                 const ApplicationUsageControlDependencies& dependencies,
+                                                 const service::UserContexts& context, bool useAppUsageEvents)
+    : ObjectBase(locator),
+      useAppUsageEvents_(useAppUsageEvents),
+      inspector_(Tracer(), dependencies),
+      eventsSource_(qor::GetInterface<IProcessMonitorEventsSource>(locator)),
+      processMonitor_(qor::GetInterface<IProcessMonitor>(locator)),
+      services_(locator, dependencies, processMonitor_, context) {
+    qor::Check(dependencies.dateTimeProvider && dependencies.timeService);
+    qor::Check(dependencies.processCategorizer && dependencies.executableHasher);
+    qor::Check(dependencies.eventsSink && dependencies.contentCategorizer && dependencies.blockRequestResolver);
+    qor::Check(dependencies.eventsSenderStateChecker && dependencies.additionalTimeUsedGetter);
+
+    QOR_TRACE(Tracer(), Progress) << "useAppUsageEvents: " << useAppUsageEvents;
+    if (useAppUsageEvents) {
+        activationProcessSource_ = qor::GetInterface<IActivationProcessSource>(locator);
+        usageMonitor_ = qor::GetInterface<IProcessUsageMonitor>(locator);
+    }
+    services_.SetSettings(settings);
+}
+
+void ApplicationUsageControl::Initialize() {
+    qor::ScopeExit undo([&] {
+        if (proxy_) Boundary([&] { UnsubscribeFromProcessMonitorEvents(); });
+    });
+    SubscribeToProcessMonitorEvents();
+    NotifyAllServicesAboutExistProcesses();
+    started_ = true;
+    undo.Dismiss();
+}
+
+void ApplicationUsageControl::SubscribeToProcessMonitorEvents() {
+    QOR_TRACE(Tracer(), Progress) << "wd::application_usage_control::ApplicationUsageControl::SubscribeToProcessMonitorEvents";
+    proxy_ = qor::CreateInstance<ProcessMonitorEventsProxy>(Locator(), this);
+    qor::CheckResult(eventsSource_->Subscribe(proxy_.get()));
+    if (usageMonitor_) qor::CheckResult(usageMonitor_->Subscribe(proxy_.get()));
+}
+
+/// Takes every step whatever the host answers: a proxy that it will not give up must lead nowhere.
+void ApplicationUsageControl::UnsubscribeFromProcessMonitorEvents() {
+    QOR_TRACE(Tracer(), Progress) << "wd::application_usage_control::ApplicationUsageControl::UnsubscribeFromProcessMonitorEvents";
+    const qor::ResultCode processes = eventsSource_->Unsubscribe(proxy_.get());
+    proxy_->Reset();
+    const qor::ResultCode usage = usageMonitor_ ? usageMonitor_->Unsubscribe(proxy_.get()) : qor::result::Ok;
+    eventsSource_.reset();
+    usageMonitor_.reset();
+    qor::CheckResult(processes);
+    qor::CheckResult(usage);
+}
+
+// Process events
+
+qor::ResultCode ApplicationUsageControl::OnStartApplication(const ProcessPtr& process) {
+    return Boundary([&] {
+        const UserId userId = helpers::ExtractUserIdFromProcess(*process);
+        QOR_TRACE(Tracer(), Progress) << "Application with pid: " << GetProcessId(*process) << " for user " << userId
+                                      << " is started: " << PrintAddress(*process);
+        const auto service = services_.FindServiceForUser(userId);
+        const auto info = service ? Identify(*process, " OnStartApplication") : std::nullopt;
+        if (!info) return;
+
+        // A process that will have no activations is in use from its start.
+        if (useAppUsageEvents_ && inspector_.IsProcessSupportedByUsageMonitor(*process)) {
+            QOR_TRACE(Tracer(), Progress) << "Notifying service as OnStartApplication";
+            qor::CheckResult(service->OnStartApplication(*info));
+        } else {
+            QOR_TRACE(Tracer(), Progress) << "Notifying service as OnActivateApplication";
+            qor::CheckResult(service->OnActivateApplication(*info));
+        }
+    });
+}
+
+qor::ResultCode ApplicationUsageControl::OnStopApplication(const ProcessPtr& process) {
+    return Boundary([&] {
+        const StoppedProcessInfo stopped = inspector_.BuildStoppedProcessInfo(*process);
+        if (DeferDuringScan(stopped)) return qor::result::Ok;
+        QOR_TRACE(Tracer(), Progress) << "OnStopApplication"
+                                      << PrintIdentity(stopped.processId, inspector_.BuildApplicationInfo(*process));
+        return NotifyServiceAboutStop(stopped);
+    });
+}
+
+qor::ResultCode ApplicationUsageControl::OnActivateApplication(const ProcessPtr& process) {
+    return Boundary([&] {
+        const auto ignore = [&](const char* why) {
+            QOR_TRACE(Tracer(), Progress) << "Activation for application with pid: " << GetProcessId(*process) << why;
+        };
+        if (HasEnded(*process)) return ignore(" ignored, process is already dead");
+        if (!inspector_.IsProcessSupportedByUsageMonitor(*process)) {
+            return ignore(" ignored, process not supported by process usage monitor");
+        }
+
+        const UserId userId = helpers::ExtractUserIdFromProcess(*process);
+        QOR_TRACE(Tracer(), Progress) << " Application with pid: " << GetProcessId(*process) << " for user " << userId
+                                      << " is activated: " << PrintAddress(*process);
+        const auto service = services_.FindServiceForUser(userId);
+        const auto info = service ? Identify(*process, " OnActivateApplication") : std::nullopt;
+        if (info) qor::CheckResult(service->OnActivateApplication(*info));
+    });
+}
+
+qor::ResultCode ApplicationUsageControl::OnDeactivateApplication(const ProcessPtr& process) {
+    return Boundary([&] {
+        if (!inspector_.IsProcessSupportedByUsageMonitor(*process)) {
+            QOR_TRACE(Tracer(), Progress) << "Deactivation for application with pid: " << GetProcessId(*process)
+                                          << " ignored, process not supported by process usage monitor";
+            return qor::result::Ok;
+        }
+        QOR_TRACE(Tracer(), Progress) << " OnDeactivateApplication"
+                                      << PrintIdentity(GetProcessId(*process), inspector_.BuildApplicationInfo(*process));
+        return NotifyServiceAboutStop(inspector_.BuildStoppedProcessInfo(*process));
+    });
+}
+
+std::optional<ApplicationInfo> ApplicationUsageControl::Identify(IProcess& process, const char* event) const {
+    auto info = inspector_.BuildApplicationInfo(process);
+    if (info) {
+        QOR_TRACE(Tracer(), Progress) << event << PrintIdentity(info->processId, info);
+    } else {
+        QOR_TRACE(Tracer(), Warning) << "Process " << PrintAddress(process) << " is skipped.";
+    }
+    return info;
+}
+
+qor::ResultCode ApplicationUsageControl::NotifyServiceAboutStop(const StoppedProcessInfo& stopped) const noexcept {
+    return Boundary([&] {
+        const auto service = services_.FindServiceForUser(stopped.userId);
+        return service ? service->SaveApplicationUsedTime(stopped.applicationHash, stopped.applicationId, stopped.processId)
+                       : qor::result::Ok;
+    });
+}
+
+// Processes that run already
+
+void ApplicationUsageControl::NotifyAllServicesAboutExistProcesses() {
+    BeginScan();
+    const qor::ScopeExit end([&] { EndScan(); });
+
+    QOR_TRACE(Tracer(), Progress) << ScanName << " Creating process enumerator";
+    const auto all = qor::Fetch(*processMonitor_, &IProcessMonitor::EnumerateProcesses);
+    QOR_TRACE(Tracer(), Progress) << ScanName << " Enumerator created";
+    if (!useAppUsageEvents_) return Scan(*all);
+
+    QOR_TRACE(Tracer(), Progress) << ScanName << " Creating enumerator for processes, supporting activation";
+    const auto activated = qor::Fetch(*activationProcessSource_, &IActivationProcessSource::CreateEnumerator);
+    QOR_TRACE(Tracer(), Progress) << ScanName << " Enumerator created";
+    Scan(*activated);
+
+    auto isOther = [this](IProcess& process) { return !inspector_.IsProcessSupportedByUsageMonitor(process); };
+    Scan(*qor::CreateSimpleObject<FilteredProcessEnumerator<decltype(isOther)>>(all, isOther));
+}
+
+void ApplicationUsageControl::Scan(IEnumProcesses& processes) {
+    for (ProcessPtr process; processes.Next(process.put()) == qor::result::Ok;) Detect(*process);
+}
+
+void ApplicationUsageControl::Detect(IProcess& process) {
+    if (HasEnded(process)) {
+        QOR_TRACE(Tracer(), Progress) << "Dead process detected, pid: " << GetProcessId(process) << " ignored";
+        return;
+    }
+    const auto service = services_.FindServiceForUser(helpers::ExtractUserIdFromProcess(process));
+    if (!service) return;
+
+    const auto info = inspector_.BuildApplicationInfo(process);
+    if (!info) {
+        QOR_TRACE(Tracer(), Warning) << ScanName << " process " << PrintAddress(process)
+                                     << ", pid = " << GetProcessId(process) << " is skipped.";
+        return;
+    }
+    QOR_TRACE(Tracer(), Progress) << " OnDetectApplication" << PrintIdentity(info->processId, info);
+
+    // Its stop stays queued, for the process may have a session from before this scan.
+    if (!IsStopDeferred(info->processId)) qor::CheckResult(service->OnDetectApplication(*info));
+}
+
+void ApplicationUsageControl::BeginScan() {
+    const qor::sync::LockGuard guard(scanLock_);
+    ++runningScans_;
+}
+
+void ApplicationUsageControl::EndScan() noexcept {
+    qor::sync::LockGuard guard(scanLock_);
+    if (--runningScans_ != 0) return;
+    const auto deferred = std::exchange(stoppedDuringScan_, {});
+    guard.Unlock();
+    for (const StoppedProcessInfo& stopped : deferred) NotifyServiceAboutStop(stopped);
+}
+
+bool ApplicationUsageControl::DeferDuringScan(const StoppedProcessInfo& stopped) {
+    const qor::sync::LockGuard guard(scanLock_);
+    if (runningScans_ == 0) return false;
+    if (!IsStopDeferred(stopped.processId)) stoppedDuringScan_.push_back(stopped);
+    return true;
+}
+
+bool ApplicationUsageControl::IsStopDeferred(uint32_t processId) const {
+    const qor::sync::LockGuard guard(scanLock_);
+    return std::ranges::count(stoppedDuringScan_, processId, &StoppedProcessInfo::processId) != 0;
+}
+
+class ApplicationUsageControlFactory
+    : public qor::ObjectBase<IApplicationUsageControlFactory, IApplicationUsageControlFactoryConstruct> {
+public:
+    using ObjectBase::ObjectBase;
+
+    qor::ResultCode Construct(const bool* useAppUsageEvents) override {
+        return Boundary([&] {
+            qor::Check(useAppUsageEvents);
+            useAppUsageEvents_ = *useAppUsageEvents;
+        });
+    }
+
+    qor::ResultCode CreateApplicationUsageControl(const ApplicationUsageSettings& settings,
+                                                  const ApplicationUsageControlDependencies& dependencies,
+                                                  const service::UserContexts& context,
+                                                  IApplicationUsageControl** out) override {
+        return Boundary([&] {
+            qor::Check(out);
+            auto facade = qor::CreateSimpleObject<ApplicationUsageControl>(Locator(), settings, dependencies, context,
+                                                                           useAppUsageEvents_.load());
+            facade->Initialize();
+            *out = facade.detach();
+        });
+    }
+
+private:
+    std::atomic<bool> useAppUsageEvents_ = false;
+};
+
+}  // namespace
+
+qor::ResultCode GetApplicationUsageControlObjectFactory(qor::IServiceLocator* locator, qor::IObjectFactory** out) {
+    return qor::GetObjectFactory<ApplicationUsageControlFactory>(locator, out);
+}
+
+}  // namespace wd::application_usage_control

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <map>
+
+#include "api/application_usage_control/facade.h"
+#include "qor/object.h"
+#include "qor/system/sync/lock.h"
+
+namespace wd::application_usage_control {
+
+/// A service for each user in the settings, and the day's usage of those who are not in them at present. Any thread.
+class UserServices : private qor::ObjectRootEx {
+public:
+    using Service = qor::objptr_t<service::IApplicationUsageControl>;
+
+    UserServices(qor::IServiceLocator* locator, const ApplicationUsageControlDependencies& dependencies,
+                 qor::objptr_t<app_ctrl::IProcessMonitor> processMonitor, const service::UserContexts& context);
+
+    /// Creates, updates and removes services.
+    void SetSettings(const ApplicationUsageSettings& settings);
+
+    /// Null for a user who is not controlled.
+    Service FindServiceForUser(const UserId& userId) const;
+
+    /// A service that fails is traced.
+    void CheckActivity() const;
+
+    /// In the order of the users' ids.
+    service::UserContexts GetContext() const;
+
+private:
+    /// The usage lies in the service while there is one.
+    struct User {
+        Service service;
+        service::ApplicationUsageControlContext keptContext;
+    };
+
+    Service CreateServiceForUser(const UserId& userId, const service::ApplicationUsageControlSettings& settings,
+                                 const service::ApplicationUsageControlContext& context) const;
+
+    const ApplicationUsageControlDependencies dependencies_;
+    const qor::objptr_t<services::IProcessController> processController_;
+    const qor::objptr_t<service::IApplicationUsageControlFactory> serviceFactory_;
+
+    mutable qor::sync::CriticalSection lock_;
+    std::map<UserId, User> users_;
+};
+
+}  // namespace wd::application_usage_control

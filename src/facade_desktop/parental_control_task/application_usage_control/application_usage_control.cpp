@@ -1,0 +1,137 @@
+#include "facade_desktop/parental_control_task/application_usage_control/application_usage_control.h"
+
+#include "facade_desktop/parental_control_task/application_usage_control/dependencies.h"
+#include "facade_desktop/parental_control_task/application_usage_control/event_sink.h"
+#include "internal/helpers/enum_tools/enum_converter.h"
+#include "internal/helpers/text/identifiers.h"
+
+namespace wd::parental_control::application_usage_control {
+namespace {
+
+using namespace app_content_categorizer_facade::deterministic;
+using application_control::IAppAdditionalTimeUsedGetter;
+using Manager = facade::IApplicationUsageControlManager;
+using enum qor::TraceLevel;
+
+auto PrintContext(const UserContexts& contexts) {
+    return [&contexts](qor::TraceStream& stream) {
+        stream << "userContexts: {\n";
+        for (const auto& user : contexts) {
+            stream << " { userId: " << user.userId << " } "
+                   << " { currentDayStartTime: " << user.currentDayStartTime.Ticks() << " } "
+                   << " { controlledApplicationContexts:\n";
+            for (const auto& application : user.controlledApplicationContexts) {
+                stream << " { "
+                       << " { applicationHash: " << helpers::WriteHash16(application.applicationHash) << " } "
+                       << " { dayUsedTimeInSeconds: " << application.dayUsedTimeInSeconds << " } "
+                       << " { outageStartTime: " << application.outageStartTime.Ticks() << " } "
+                       << " } \n";
+            }
+            stream << " }\n";
+        }
+        stream << " }";
+    };
+}
+
+bool CategorizerNeeded(const facade::UserApplicationUsageSettings& user) {
+    return user.enableAgeRequirements || (user.enableBlockedContentCategories && !user.blockedContentCategories.empty());
+}
+
+std::optional<uint32_t> NeededRatings(const ApplicationUsageSettings& settings, uint32_t ratingSystem) {
+    if (std::ranges::none_of(settings.users, CategorizerNeeded)) return std::nullopt;
+    return ratingSystem;
+}
+
+qor::objptr_t<IAppContentCategorizer> CreateContentCategorizer(qor::IServiceLocator* locator,
+                                                               std::optional<uint32_t> ratingSystem) {
+    if (!ratingSystem) return qor::CreateSimpleObject<AppContentCategorizerDummy>();
+    static constexpr helpers::EnumConverter<uint32_t, RatingSystem, 2> RatingSystems{
+        {{1, RatingSystem::Esrb}, {2, RatingSystem::Pegi}}};
+    const auto factory = qor::GetInterface<IAppContentCategorizerFactory>(locator);
+    return qor::Fetch(*factory, &IAppContentCategorizerFactory::CreateAppContentCategorizer,
+                      RatingSystems.Forward(*ratingSystem));
+}
+
+qor::objptr_t<IAppAdditionalTimeUsedGetter> GetAdditionalTimeUsedGetter(const qor::ObjectRootEx& services) {
+    if (auto getter = qor::TryGetInterface<IAppAdditionalTimeUsedGetter>(services.Locator())) return getter;
+    QOR_TRACE(services.Tracer(), Progress) << "IAppAdditionalTimeUsedGetter is unavailable, creating dummy object";
+    return qor::CreateSimpleObject<application_control::AppAdditionalTimeUsedGetterDummy>();
+}
+
+}  // namespace
+
+ApplicationUsageControl::~ApplicationUsageControl() {
+    if (control_) control_->Stop();
+}
+
+void ApplicationUsageControl::Start(const ApplicationUsageSettings& settings, const UserContexts& context,
+                                    uint32_t ratingSystem) {
+    const qor::sync::LockGuard guard(lock_);
+    QOR_TRACE(Tracer(), Progress) << " Context loaded at Start: " << PrintContext(context);
+    context_ = context;
+    if (!settings.users.empty()) CreateControl(settings, NeededRatings(settings, ratingSystem));
+}
+
+void ApplicationUsageControl::SetSettings(const ApplicationUsageSettings& settings, uint32_t ratingSystem) {
+    const qor::sync::LockGuard guard(lock_);
+    const Ratings ratings = NeededRatings(settings, ratingSystem);
+    if (settings.users.empty()) {
+        ReleaseControl();
+    } else if (!control_) {
+        Start(settings, context_, ratingSystem);
+    } else if (ratings == ratingsInUse_) {
+        qor::CheckResult(qor::query_interface_cast<Manager>(control_)->SetSettings(settings));
+    } else {
+        ReleaseControl();
+        CreateControl(settings, ratings);
+    }
+}
+
+void ApplicationUsageControl::CheckActivity() {
+    const qor::sync::LockGuard guard(lock_);
+    if (control_) qor::CheckResult(control_->CheckActivity());
+}
+
+UserContexts ApplicationUsageControl::GetContext() const {
+    const qor::sync::LockGuard guard(lock_);
+    return control_ ? qor::Fetch(*qor::query_interface_cast<Manager>(control_), &Manager::GetContext) : context_;
+}
+
+UserContexts ApplicationUsageControl::Stop() {
+    const qor::sync::LockGuard guard(lock_);
+    ReleaseControl();
+    QOR_TRACE(Tracer(), Progress) << " Context saved at Stop: " << PrintContext(context_);
+    return context_;
+}
+
+void ApplicationUsageControl::CreateControl(const ApplicationUsageSettings& settings, Ratings ratings) {
+    using app_ctrl::IProcessCategorizer;
+    using time_control::ITimeCorrectorProvider;
+
+    const auto factory = qor::GetInterface<facade::IApplicationUsageControlFactory>(Locator());
+    facade::ApplicationUsageControlDependencies needs;
+    needs.dateTimeProvider = qor::GetInterface<time_control::IDateTimeProvider>(Locator());
+    const auto correctors = qor::GetInterface<ITimeCorrectorProvider>(Locator());
+    needs.eventsSink = facade::CreateEventSink(Locator(), needs.dateTimeProvider);
+    needs.timeService = qor::Fetch(*correctors, &ITimeCorrectorProvider::GetTimeCorrector);
+    needs.processCategorizer = qor::GetInterface<IProcessCategorizer>(Locator(), IProcessCategorizer::instance);
+    needs.executableHasher = qor::GetInterface<app_ctrl::IFileHashProvider>(Locator());
+    needs.blockRequestResolver =
+        qor::CreateSimpleObject<facade::ApplicationBlockRequestResolver>(Locator(), blockRequestContext_);
+    needs.contentCategorizer = CreateContentCategorizer(Locator(), ratings);
+    needs.eventsSenderStateChecker = qor::CreateSimpleObject<facade::ostrin::EventsSenderStateChecker>();
+    needs.additionalTimeUsedGetter = GetAdditionalTimeUsedGetter(*this);
+
+    control_ = qor::Fetch(*factory, &facade::IApplicationUsageControlFactory::CreateApplicationUsageControl, settings,
+                          needs, context_);
+    ratingsInUse_ = ratings;
+}
+
+/// A facade whose `Stop` fails has traced that, and hears of no process any more: keeping it would end all control.
+void ApplicationUsageControl::ReleaseControl() {
+    if (!control_) return;
+    context_ = GetContext();
+    std::exchange(control_, nullptr)->Stop();
+}
+
+}  // namespace wd::parental_control::application_usage_control

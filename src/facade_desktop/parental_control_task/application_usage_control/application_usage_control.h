@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+
+#include "api/application_usage_control/facade.h"
+#include "api/task/settings.h"
+#include "qor/object.h"
+#include "qor/system/sync/lock.h"
+
+namespace wd::parental_control::application_usage_control {
+
+namespace facade = wd::application_usage_control;
+using facade::ApplicationUsageSettings;
+using services::application_usage_control::UserContexts;
+
+/// The users for whom application control is switched on.
+ApplicationUsageSettings ConvertSettings(const TaskSettings& settings);
+
+/// Runs a facade while anybody is controlled, and keeps the users' usage while nobody is. Any thread. Failures raise.
+class ApplicationUsageControl : private qor::ObjectRootEx {
+public:
+    ApplicationUsageControl(qor::IServiceLocator* locator, application_control::BlockRequestContext blockRequestContext)
+        : ObjectRootEx(locator), blockRequestContext_(std::move(blockRequestContext)) {}
+
+    /// Saves nothing.
+    ~ApplicationUsageControl();
+
+    void Start(const ApplicationUsageSettings& settings, const UserContexts& context, uint32_t ratingSystem);
+    void SetSettings(const ApplicationUsageSettings& settings, uint32_t ratingSystem);
+    void CheckActivity();
+    UserContexts GetContext() const;
+    UserContexts Stop();
+
+private:
+    /// The rating system whose databases a facade needs, if any.
+    using Ratings = std::optional<uint32_t>;
+
+    void CreateControl(const ApplicationUsageSettings& settings, Ratings ratings);
+    void ReleaseControl();
+
+    const application_control::BlockRequestContext blockRequestContext_;
+
+    mutable qor::sync::CriticalSection lock_;
+    qor::objptr_t<facade::IApplicationUsageControl> control_;
+    Ratings ratingsInUse_;
+    UserContexts context_;  // stale while a facade runs
+};
+
+}  // namespace wd::parental_control::application_usage_control
