@@ -107,8 +107,12 @@ qor::objptr_t<Process> Processes::Find(const User& user, const Application& appl
     return nullptr;
 }
 
+qor::objptr_t<IEnumProcesses> Processes::Enumerate(std::vector<qor::objptr_t<Process>> processes) {
+    return Make<ProcessEnumerator>(std::move(processes));
+}
+
 qor::ResultCode Processes::EnumerateProcesses(IEnumProcesses** out) {
-    return Serve([&] { *out = Make<ProcessEnumerator>(Running()).detach(); });
+    return Serve([&] { *out = Enumerate(Running()).detach(); });
 }
 
 qor::ResultCode Processes::GetProcessByPID(uint32_t processId, IProcess** out) {

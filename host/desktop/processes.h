@@ -52,6 +52,8 @@ public:
     /// The oldest running process of that user and application, or null.
     qor::objptr_t<Process> Find(const User& user, const Application& application) const;
 
+    static qor::objptr_t<app_ctrl::IEnumProcesses> Enumerate(std::vector<qor::objptr_t<Process>> processes);
+
     qor::ResultCode EnumerateProcesses(app_ctrl::IEnumProcesses** out) override;
     qor::ResultCode GetProcessByPID(uint32_t processId, app_ctrl::IProcess** out) override;
 

@@ -1,5 +1,6 @@
 #include "host/scenario/features.h"
 
+#include "host/applications/application_control.h"
 #include "host/desktop/sessions.h"
 #include "host/http/pipeline.h"
 #include "host/key_words/word_controls.h"
@@ -15,6 +16,7 @@ void AddAllFeatures(Host& host) {
     host.Get<Sessions>();
     host.Get<Pipeline>();
     host.Get<DataStorage>();
+    host.Get<ApplicationControl>();
     host.Get<VerdictServices>();
     host.Get<Product>();
     host.Get<WordControls>();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "facade_desktop/app_content_categorizer/categorizer.h"
+#include "facade_desktop/application_usage_control/application_usage_control.h"
 #include "facade_desktop/common/parental_control_ssl_filter/ssl_filter.h"
 #include "facade_desktop/key_word_control/http/filter_factory_provider.h"
 #include "facade_desktop/key_word_control/provider.h"
@@ -12,6 +14,7 @@
 #include "facade_desktop/personal_info_control/provider.h"
 #include "facade_desktop/web_site_control_facade/session_factory.h"
 #include "qor/object.h"
+#include "services/application_usage_control/application_usage_control.h"
 #include "services/key_word_control/session_factory.h"
 #include "services/parental_control_context_storage/context_storage_impl.h"
 #include "services/web_site_control/web_site_control_impl.h"
@@ -27,6 +30,11 @@ struct ServedClass {
 constexpr std::initializer_list<ServedClass> ClassTable = {
     {class_id::BrenmarTask, parental_control::GetBrenmarTaskObjectFactory},
     {class_id::TaskVarnelSettingsConverter, parental_control::GetTaskVarnelSettingsConverterObjectFactory},
+    {class_id::ApplicationUsageControlFactory, application_usage_control::GetApplicationUsageControlObjectFactory},
+    {class_id::ApplicationUsageServiceFactory,
+     services::application_usage_control::GetApplicationUsageServiceObjectFactory},
+    {class_id::ApplicationContentCategorizerFactory,
+     app_content_categorizer_facade::deterministic::GetApplicationContentCategorizerObjectFactory},
     {class_id::ContextStorage, parental_control::GetContextStorageObjectFactory},
     {class_id::SslFilterFactory, parental_control::GetSslFilterFactoryObjectFactory},
     {class_id::PersonalInfoFilterFactoryProvider, personal_info_control::GetFilterFactoryProviderObjectFactory},

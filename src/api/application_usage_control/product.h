@@ -35,8 +35,9 @@ struct ApplicationEndingEventData : ApplicationRestrictedEventData {
     qor::datetime::DateTime endTime{0};
 };
 
-static_assert(sizeof(void*) != 4 || (sizeof(ApplicationEventData) == 48 && sizeof(ApplicationRestrictedEventData) == 56 &&
-                                     sizeof(ApplicationEndingEventData) == 64));
+static_assert(sizeof(void*) != 4 ||
+              (sizeof(ApplicationEventData) == 48 && sizeof(ApplicationRestrictedEventData) == 56 &&
+               sizeof(ApplicationEndingEventData) == 64));
 
 template <qor::InterfaceId Id, class EventData>
 struct IApplicationEventSink : qor::IObject {

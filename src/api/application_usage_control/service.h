@@ -66,9 +66,9 @@ struct ISessionEvents : qor::IObject {
 
     /// Withdraws the warnings.
     virtual qor::ResultCode StopApplicationSessionEnding(const Info& info, uint32_t wasTerminated) = 0;
-    virtual qor::ResultCode ApplicationSessionEnded(const Info& info, const DateTime& startTime, const DateTime& endTime,
-                                                    SessionEndKind kind, ApplicationRestriction restriction,
-                                                    const fc::GUID& eventId) = 0;
+    virtual qor::ResultCode ApplicationSessionEnded(const Info& info, const DateTime& startTime,
+                                                    const DateTime& endTime, SessionEndKind kind,
+                                                    ApplicationRestriction restriction, const fc::GUID& eventId) = 0;
 };
 
 struct IApplicationUsageControlEventsSink : ISessionEvents<ApplicationSessionInfo> {

@@ -28,7 +28,8 @@ public:
         QOR_TRACE(Tracer(), Enumeration) << Method << " reading and unpacking databases from storage..";
         data_storage_reader::Files files;
         data_storage_reader::ReadUnpackedFilesFromStorage(Locator(), &storage, directory_, mask_, files);
-        QOR_TRACE(Tracer(), Enumeration) << Method << " creating deterministic IApplicationContentCategorizer service object..";
+        QOR_TRACE(Tracer(), Enumeration) << Method
+                                         << " creating deterministic IApplicationContentCategorizer service object..";
         return qor::Fetch(*factory_, &service::IAppContentCategorizerFactory::CreateAppContentCategorizer, files);
     }
 
@@ -90,7 +91,8 @@ public:
     qor::ResultCode CreateAppContentCategorizer(RatingSystem ratingSystem, IAppContentCategorizer** out) override {
         return Boundary([&] {
             qor::Check(out);
-            *out = qor::CreateSimpleObject<ApplicationContentCategorizer>(Locator(), ratingSystem, *parameters_.Get()).detach();
+            *out = qor::CreateSimpleObject<ApplicationContentCategorizer>(Locator(), ratingSystem, *parameters_.Get())
+                       .detach();
         });
     }
 
@@ -100,7 +102,8 @@ private:
 
 }  // namespace
 
-qor::ResultCode GetApplicationContentCategorizerObjectFactory(qor::IServiceLocator* locator, qor::IObjectFactory** out) {
+qor::ResultCode GetApplicationContentCategorizerObjectFactory(qor::IServiceLocator* locator,
+                                                              qor::IObjectFactory** out) {
     return qor::GetObjectFactory<ApplicationContentCategorizerFactory>(locator, out);
 }
 

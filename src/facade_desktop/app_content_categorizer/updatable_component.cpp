@@ -18,7 +18,8 @@ auto MethodName(const char* className, const char* method) {
 template <class Method>
 qor::objptr_t<IDataStorage> OpenTraced(const qor::ObjectRootEx& services, const Method& method,
                                        const qor::WString& componentName, qor::WString& path) {
-    QOR_TRACE(services.Tracer(), Enumeration) << method << " component name = " << componentName << ", opening storage..";
+    QOR_TRACE(services.Tracer(), Enumeration)
+        << method << " component name = " << componentName << ", opening storage..";
     auto storage = data_storage_reader::OpenComponentStorage(services.Locator(), componentName, &path);
     QOR_TRACE(services.Tracer(), Enumeration) << method << " component storage path = " << path;
     return storage;

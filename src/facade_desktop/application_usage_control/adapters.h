@@ -30,7 +30,8 @@ public:
         return Forward(&ProductSink::BeforeApplicationSessionEnded, info, restriction, endTime);
     }
 
-    qor::ResultCode StartApplicationSessionEnding(const Info& info, const DateTime& endTime, const ProcessIds& processIds,
+    qor::ResultCode StartApplicationSessionEnding(const Info& info, const DateTime& endTime,
+                                                  const ProcessIds& processIds,
                                                   ApplicationRestriction restriction) override {
         return Forward(&ProductSink::StartApplicationSessionEnding, info, endTime, processIds, restriction);
     }

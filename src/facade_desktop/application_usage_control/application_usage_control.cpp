@@ -29,7 +29,9 @@ auto PrintAddress(const IProcess& process) {
 auto PrintIdentity(uint32_t processId, const std::optional<ApplicationInfo>& info) {
     return [processId, &info](qor::TraceStream& stream) {
         stream << " with pid: " << processId;
-        if (info) stream << ", appId: " << info->applicationId << ", appHash: " << helpers::WriteHash16(info->applicationHash);
+        if (info)
+            stream << ", appId: " << info->applicationId
+                   << ", appHash: " << helpers::WriteHash16(info->applicationHash);
     };
 }
 
@@ -109,7 +111,8 @@ private:
 
 // Start and stop
 
-ApplicationUsageControl::ApplicationUsageControl(qor::IServiceLocator* locator, const ApplicationUsageSettings& settings,
+ApplicationUsageControl::ApplicationUsageControl(qor::IServiceLocator* locator,
+                                                 const ApplicationUsageSettings& settings,
                                                  const ApplicationUsageControlDependencies& dependencies,
                                                  const service::UserContexts& context, bool useAppUsageEvents)
     : ObjectBase(locator),
@@ -142,7 +145,8 @@ void ApplicationUsageControl::Initialize() {
 }
 
 void ApplicationUsageControl::SubscribeToProcessMonitorEvents() {
-    QOR_TRACE(Tracer(), Progress) << "wd::application_usage_control::ApplicationUsageControl::SubscribeToProcessMonitorEvents";
+    QOR_TRACE(Tracer(), Progress)
+        << "wd::application_usage_control::ApplicationUsageControl::SubscribeToProcessMonitorEvents";
     proxy_ = qor::CreateInstance<ProcessMonitorEventsProxy>(Locator(), this);
     qor::CheckResult(eventsSource_->Subscribe(proxy_.get()));
     if (usageMonitor_) qor::CheckResult(usageMonitor_->Subscribe(proxy_.get()));
@@ -150,7 +154,8 @@ void ApplicationUsageControl::SubscribeToProcessMonitorEvents() {
 
 /// Takes every step whatever the host answers: a proxy that it will not give up must lead nowhere.
 void ApplicationUsageControl::UnsubscribeFromProcessMonitorEvents() {
-    QOR_TRACE(Tracer(), Progress) << "wd::application_usage_control::ApplicationUsageControl::UnsubscribeFromProcessMonitorEvents";
+    QOR_TRACE(Tracer(), Progress)
+        << "wd::application_usage_control::ApplicationUsageControl::UnsubscribeFromProcessMonitorEvents";
     const qor::ResultCode processes = eventsSource_->Unsubscribe(proxy_.get());
     proxy_->Reset();
     const qor::ResultCode usage = usageMonitor_ ? usageMonitor_->Unsubscribe(proxy_.get()) : qor::result::Ok;
@@ -219,7 +224,8 @@ qor::ResultCode ApplicationUsageControl::OnDeactivateApplication(const ProcessPt
             return qor::result::Ok;
         }
         QOR_TRACE(Tracer(), Progress) << " OnDeactivateApplication"
-                                      << PrintIdentity(GetProcessId(*process), inspector_.BuildApplicationInfo(*process));
+                                      << PrintIdentity(GetProcessId(*process),
+                                                       inspector_.BuildApplicationInfo(*process));
         return NotifyServiceAboutStop(inspector_.BuildStoppedProcessInfo(*process));
     });
 }
@@ -237,8 +243,9 @@ std::optional<ApplicationInfo> ApplicationUsageControl::Identify(IProcess& proce
 qor::ResultCode ApplicationUsageControl::NotifyServiceAboutStop(const StoppedProcessInfo& stopped) const noexcept {
     return Boundary([&] {
         const auto service = services_.FindServiceForUser(stopped.userId);
-        return service ? service->SaveApplicationUsedTime(stopped.applicationHash, stopped.applicationId, stopped.processId)
-                       : qor::result::Ok;
+        return service
+                   ? service->SaveApplicationUsedTime(stopped.applicationHash, stopped.applicationId, stopped.processId)
+                   : qor::result::Ok;
     });
 }
 
@@ -258,7 +265,12 @@ void ApplicationUsageControl::NotifyAllServicesAboutExistProcesses() {
     QOR_TRACE(Tracer(), Progress) << ScanName << " Enumerator created";
     Scan(*activated);
 
-    auto isOther = [this](IProcess& process) { return !inspector_.IsProcessSupportedByUsageMonitor(process); };
+    // A process whose kind cannot be told is kept: to report it twice does no harm.
+    auto isOther = [this](IProcess& process) noexcept {
+        bool isSupported = false;
+        Boundary([&] { isSupported = inspector_.IsProcessSupportedByUsageMonitor(process); });
+        return !isSupported;
+    };
     Scan(*qor::CreateSimpleObject<FilteredProcessEnumerator<decltype(isOther)>>(all, isOther));
 }
 

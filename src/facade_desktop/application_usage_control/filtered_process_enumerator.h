@@ -5,7 +5,7 @@
 
 namespace wd::application_usage_control {
 
-/// Delivers the processes that `predicate(IProcess&)` keeps.
+/// Delivers the processes that `predicate(IProcess&)` keeps. It must not raise.
 template <class Predicate>
 class FilteredProcessEnumerator : public qor::SimpleObjectBase<app_ctrl::IEnumProcesses> {
 public:
@@ -14,7 +14,6 @@ public:
 
     qor::ResultCode Reset() override { return inner_->Reset(); }
 
-    /// Never leaves the module, and lets the predicate raise: a failure as a result would pass for the end.
     qor::ResultCode Next(app_ctrl::IProcess** process) override {
         for (qor::objptr_t<app_ctrl::IProcess> candidate;;) {
             if (const qor::ResultCode answer = inner_->Next(candidate.put()); answer != qor::result::Ok) return answer;

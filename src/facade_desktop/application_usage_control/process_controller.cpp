@@ -17,7 +17,8 @@ qor::ResultCode ProcessController::TerminateProcess(uint32_t processId) {
 
         const qor::ResultCode answer = process->Terminate(ClosedApplicationExitCode);
         if (qor::Failed(answer)) {
-            QOR_TRACE(Tracer(), Warning) << "TerminateProcess()/Terminate() failed, pid = " << pid << ", result = " << answer;
+            QOR_TRACE(Tracer(), Warning) << "TerminateProcess()/Terminate() failed, pid = " << pid
+                                         << ", result = " << answer;
         }
         qor::CheckResult(answer);
         QOR_TRACE(Tracer(), Progress) << "Process with pid: " << pid << " was terminated";

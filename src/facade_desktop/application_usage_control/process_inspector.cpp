@@ -30,7 +30,8 @@ std::optional<service::ApplicationInfo> ProcessInspector::BuildApplicationInfo(I
         info.parentsCategoryIds = helpers::GetApplicationParentCategoryIds(process, *categorizer_);
         erase_if(info.parentsCategoryIds,
                  [](const fc::GUID& id) { return std::ranges::count(KnownParentCategoryIds, id) == 0; });
-        if (const auto id = helpers::TryGetApplicationCategoryId(process, *categorizer_)) info.applicationCategoryId = *id;
+        if (const auto id = helpers::TryGetApplicationCategoryId(process, *categorizer_))
+            info.applicationCategoryId = *id;
         info.applicationId = helpers::GetApplicationId(*application);
         info.processId = helpers::GetProcessId(process);
     });
@@ -40,14 +41,14 @@ std::optional<service::ApplicationInfo> ProcessInspector::BuildApplicationInfo(I
 
 StoppedProcessInfo ProcessInspector::BuildStoppedProcessInfo(IProcess& process) const {
     const auto application = helpers::GetProcessApplication(process);
-    return {helpers::ExtractUserIdFromProcess(process), helpers::GetProcessId(process), GetApplicationHash(*application),
-            helpers::GetApplicationId(*application)};
+    return {helpers::ExtractUserIdFromProcess(process), helpers::GetProcessId(process),
+            GetApplicationHash(*application), helpers::GetApplicationId(*application)};
 }
 
 bool ProcessInspector::IsProcessSupportedByUsageMonitor(IProcess& process) const {
     const auto trace = [&](const auto&... parts) {
-        QOR_TRACE(tracer_, qor::TraceLevel::Progress)
-            << "Process with pid " << helpers::GetProcessId(process) << [&](qor::TraceStream& to) { (to << ... << parts); };
+        QOR_TRACE(tracer_, qor::TraceLevel::Progress) << "Process with pid " << helpers::GetProcessId(process)
+                                                      << [&](qor::TraceStream& to) { (to << ... << parts); };
     };
 
     qor::objptr_t<app_ctrl::ICategory> category;

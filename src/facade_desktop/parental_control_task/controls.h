@@ -4,7 +4,9 @@
 
 namespace wd::parental_control {
 
-// [apps: forward-declare application_usage_control::ApplicationUsageControl]
+namespace application_usage_control {
+class ApplicationUsageControl;
+}
 
 // [social: forward-declare social_network_control::SocialNetworkControl]
 
@@ -12,7 +14,7 @@ namespace wd::parental_control {
 
 /// The controls that exist only while the task runs.
 struct TaskSubsystems {
-    // [apps: std::shared_ptr<...> applicationUsage;]
+    std::shared_ptr<application_usage_control::ApplicationUsageControl> applicationUsage;
 
     // [social: std::shared_ptr<...> socialNetwork;]
 };

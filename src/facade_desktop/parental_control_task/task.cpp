@@ -4,6 +4,8 @@
 
 #include "api/task/task.h"
 #include "facade_desktop/parental_control_task/activity_checker/activity_checker.h"
+#include "facade_desktop/parental_control_task/application_usage_control/application_usage_control.h"
+#include "facade_desktop/parental_control_task/context/context_converters/application_usage_control.h"
 #include "facade_desktop/parental_control_task/context/context_serialization_task.h"
 #include "facade_desktop/parental_control_task/dumps.h"
 #include "facade_desktop/parental_control_task/search_activity/search_activity.h"
@@ -21,6 +23,7 @@
 namespace wd::parental_control {
 namespace {
 
+using wd::application_usage_control::ApplicationUsageSettings;
 using wd::computer_control::IUserSessionController;
 using enum qor::TraceLevel;
 
@@ -67,7 +70,13 @@ private:
 
     // [computer: private steps]
 
-    // [apps: private steps]
+    std::shared_ptr<application_usage_control::ApplicationUsageControl> StartApplicationUsageControl(
+        const TaskSettings& settings, const TaskContext& context) const;
+    void SetApplicationUsageControlSettings(const UserId& leavingUser = {});
+    void UpdateApplicationUsageControlState(const PrincipalId& user, bool active);
+    void SwitchOffApplicationUsageControlForInactiveUsers(ApplicationUsageSettings& settings) const;
+    std::map<uint32_t, UserId> GetActiveSessionUsers() const;
+    bool HasOtherActiveSession(const PrincipalId& user, uint32_t sessionId) const;
 
     // [social: private steps]
 
@@ -92,6 +101,9 @@ private:
     std::atomic<bool> started_ = false;
     qor::sync::Snapshot<TaskSettings> settings_;
     qor::sync::Snapshot<std::optional<TaskSubsystems>> subsystems_;
+
+    // Held from reading the settings to applying them, so that a session event never puts older ones over newer.
+    qor::sync::CriticalSection applicationSettingsLock_;
 
     qor::sync::CriticalSection lifecycleLock_;
     ssl_filter::ConnectionFilterSource connectionFilter_;
@@ -177,7 +189,7 @@ qor::ResultCode BrenmarTask::SetSettings(const TaskSettings& settings) {
 
         const auto subsystems = subsystems_.Get();
         if (!*subsystems) return;
-        // [apps: SetApplicationUsageControlSettings]
+        SetApplicationUsageControlSettings();
 
         // [social: SetSocialNetworkControlSettings]
     });
@@ -218,11 +230,10 @@ TaskContext BrenmarTask::LoadContext() const {
     return context;
 }
 
-void BrenmarTask::StartSubsystems([[maybe_unused]] const TaskSettings& settings,
-                                  [[maybe_unused]] const TaskContext& context,
+void BrenmarTask::StartSubsystems(const TaskSettings& settings, const TaskContext& context,
                                   [[maybe_unused]] const ConnectionFilterRegistration& connectionFilter) {
     TaskSubsystems subsystems;
-    // [apps: subsystems.applicationUsage = StartApplicationUsageControl(settings, context);]
+    subsystems.applicationUsage = StartApplicationUsageControl(settings, context);
 
     // [social: subsystems.socialNetwork = StartSocialNetworkControl(settings, context, connectionFilter);]
 
@@ -271,13 +282,16 @@ void BrenmarTask::CloseEventsAndTimers() {
     activityCheck_.reset();
 }
 
-void BrenmarTask::StopSubsystems([[maybe_unused]] CollectedContext& collected) {
+void BrenmarTask::StopSubsystems(CollectedContext& collected) {
     const auto subsystems = subsystems_.Get();
     if (!*subsystems) {
         QOR_TRACE(Tracer(), Error) << "Stop: Subsystems pointer is null";
         return;
     }
-    // [apps: Boundary([&] { collected.applications = StopApplicationUsageControl(...); });]
+    Boundary([&] {
+        collected.applications =
+            context_converters::FromApplicationUsageControlContext((*subsystems)->applicationUsage->Stop());
+    });
 
     // [social: Boundary([&] { collected.socialNetwork = StopSocialNetworkControl(...); });]
 
@@ -308,7 +322,7 @@ void BrenmarTask::NotifyUserSessionStarted(uint32_t sessionId) {
     // [computer: post the event]
 
     const PrincipalId user = qor::Fetch(*sessionController_, &IUserSessionController::GetSessionUser, sessionId);
-    // [apps: UpdateApplicationUsageControlState(helpers::ConvertPrincipalIdToStringSid(user), true);]
+    UpdateApplicationUsageControlState(user, true);
 
     sessionTable_.Add(sessionId, user);
 }
@@ -322,7 +336,7 @@ void BrenmarTask::NotifyUserSessionStopped(uint32_t sessionId) {
         QOR_TRACE(Tracer(), Warning) << "Notification about non-registered or already deleted session end, skip.";
         return;
     }
-    // [apps: UpdateApplicationUsageControlState]
+    UpdateApplicationUsageControlState(*user, HasOtherActiveSession(*user, sessionId));
 }
 
 void BrenmarTask::NotifyUserSessionDestroyed(uint32_t sessionId) {
@@ -338,7 +352,73 @@ void BrenmarTask::NotifyUserSessionDestroyed(uint32_t sessionId) {
 
 // [computer: definitions, under a heading like those above]
 
-// [apps: definitions]
+// Application control, which holds only for users at an active session
+
+std::shared_ptr<application_usage_control::ApplicationUsageControl> BrenmarTask::StartApplicationUsageControl(
+    const TaskSettings& settings, const TaskContext& context) const {
+    auto converted = application_usage_control::ConvertSettings(settings);
+    SwitchOffApplicationUsageControlForInactiveUsers(converted);
+    auto control = std::make_shared<application_usage_control::ApplicationUsageControl>(Locator(), PublicationHeader());
+    control->Start(converted, context_converters::ToApplicationUsageControlContext(context.applicationControlContext),
+                   settings.ratingSystem);
+    return control;
+}
+
+/// Applies the latest settings. `leavingUser` is left out even if the host still lists the session as active.
+void BrenmarTask::SetApplicationUsageControlSettings(const UserId& leavingUser) {
+    const qor::sync::LockGuard guard(applicationSettingsLock_);
+    const auto subsystems = subsystems_.Get();
+    if (!*subsystems) return;
+
+    const auto settings = settings_.Get();
+    auto converted = application_usage_control::ConvertSettings(*settings);
+    erase_if(converted.users, [&](const auto& user) { return user.userId == leavingUser; });
+    SwitchOffApplicationUsageControlForInactiveUsers(converted);
+    (*subsystems)->applicationUsage->SetSettings(converted, settings->ratingSystem);
+}
+
+void BrenmarTask::UpdateApplicationUsageControlState(const PrincipalId& user, bool active) {
+    const UserId userId = helpers::ConvertPrincipalIdToStringSid(user);
+    const auto settings = settings_.Get();
+    const auto entry = std::ranges::find(settings->users, user, &TaskUserSettingsEntry::principalId);
+    if (entry == settings->users.end() || !entry->settings.applicationControlEnabled) return;
+
+    QOR_TRACE(Tracer(), Progress) << "application usage control state changed to " << active
+                                  << " due to session state change for user " << userId;
+    SetApplicationUsageControlSettings(active ? UserId() : userId);
+}
+
+void BrenmarTask::SwitchOffApplicationUsageControlForInactiveUsers(ApplicationUsageSettings& settings) const {
+    const auto activeUsers = GetActiveSessionUsers();
+    erase_if(settings.users, [&](const auto& user) {
+        if (std::ranges::any_of(activeUsers, [&](const auto& session) { return session.second == user.userId; }))
+            return false;
+        QOR_TRACE(Tracer(), Progress) << "application usage control switched off due to session inactivity for user "
+                                      << user.userId;
+        return true;
+    });
+}
+
+/// By the ids of their sessions.
+std::map<uint32_t, UserId> BrenmarTask::GetActiveSessionUsers() const {
+    std::map<uint32_t, UserId> users;
+    for (uint32_t sessionId : helpers::GetActiveSessions(*sessionController_)) {
+        PrincipalId user;
+        if (qor::Succeeded(sessionController_->GetSessionUser(sessionId, &user))) {
+            users.emplace(sessionId, helpers::ConvertPrincipalIdToStringSid(user));
+        } else {
+            QOR_TRACE(Tracer(), Warning) << "failed to get principal id for session id: " << sessionId;
+        }
+    }
+    return users;
+}
+
+bool BrenmarTask::HasOtherActiveSession(const PrincipalId& user, uint32_t sessionId) const {
+    const UserId userId = helpers::ConvertPrincipalIdToStringSid(user);
+    return std::ranges::any_of(GetActiveSessionUsers(), [&](const auto& session) {
+        return session.first != sessionId && session.second == userId;
+    });
+}
 
 // [social: definitions]
 

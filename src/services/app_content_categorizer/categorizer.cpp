@@ -20,8 +20,8 @@ public:
             if (!found) return;
             *info = AppContentInfo{found->age, found->categories};
             QOR_TRACE(Tracer(), qor::TraceLevel::Progress)
-                << "Got application info: " << "ageRequirements=" << found->age
-                << "; contentCategories=" << qor::AsList(found->categories)
+                << "Got application info: "
+                << "ageRequirements=" << found->age << "; contentCategories=" << qor::AsList(found->categories)
                 << " for appId: " << helpers::WriteHash16(found->id);
         });
     }

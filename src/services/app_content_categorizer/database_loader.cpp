@@ -81,8 +81,8 @@ Database DatabaseLoader::LoadDatabase(helpers::IXmlStorageOpener& opener, data_s
     qor::Check(root);
 
     const SummaryInfo summary = ReadSummary(*root);
-    QOR_TRACE(tracer_, Warning) << "Loading database. " << "Package version: " << summary.packageVersion
-                                << ", Version: " << summary.version
+    QOR_TRACE(tracer_, Warning) << "Loading database. "
+                                << "Package version: " << summary.packageVersion << ", Version: " << summary.version
                                 << ", Applications count: " << summary.applicationsCount;
     if (summary.applicationsCount == 0) return {};
 

@@ -85,7 +85,8 @@ std::optional<ApplicationRestriction> ApplicationDecisionMaker::CheckGameRating(
     const auto& gameId = settings_.applicationInfo.applicationCategoryId;
     if (!gameId || (!common_->enableAgeRequirements && common_->blockedContentCategories.empty())) return std::nullopt;
 
-    const auto rating = qor::Fetch(*environment_.contentCategorizer, &IAppContentCategorizer::GetApplicationInfo, *gameId);
+    const auto rating =
+        qor::Fetch(*environment_.contentCategorizer, &IAppContentCategorizer::GetApplicationInfo, *gameId);
     if (!rating) return std::nullopt;
     if (common_->enableAgeRequirements && common_->ageRequirements < rating->ageRequirements) return AgeLimit;
     if (Intersect(rating->contentCategories, common_->blockedContentCategories)) return ContentCategoryBlocked;

@@ -265,8 +265,8 @@ void ApplicationSession::ReportStopEnding(bool wasTerminated) {
 void ApplicationSession::ReportEnded(SessionEndKind kind, ApplicationRestriction restriction) {
     Report([&] {
         if (!decisionMaker_->ShouldSendEvents()) return;
-        qor::CheckResult(sink_->ApplicationSessionEnded(info_, HostStartTime(), environment_.time.GetCurrentTime(), kind,
-                                                        restriction, eventId_));
+        qor::CheckResult(sink_->ApplicationSessionEnded(info_, HostStartTime(), environment_.time.GetCurrentTime(),
+                                                        kind, restriction, eventId_));
     });
 }
 

@@ -24,13 +24,19 @@ auto PrintId(const fc::GUID& id) {
 }
 
 auto PrintOptionalId(const qor::Optional<fc::GUID>& id) {
-    return [&id](TraceStream& stream) { (id ? stream << " { " << PrintId(*id) : stream << " { " << " <empty> ") << " } "; };
+    return [&id](TraceStream& stream) {
+        (id ? stream << " { " << PrintId(*id)
+            : stream << " { "
+                     << " <empty> ")
+            << " } ";
+    };
 }
 
 auto PrintInfo(const ApplicationInfo& info) {
     return [&info](TraceStream& stream) {
         stream << " { " << Field("processId", static_cast<int32_t>(info.processId))
-               << Field("applicationHash", PrintHash(info.applicationHash)) << Field("applicationId", info.applicationId)
+               << Field("applicationHash", PrintHash(info.applicationHash))
+               << Field("applicationId", info.applicationId)
                << Field("applicationCategoryId", PrintOptionalId(info.applicationCategoryId))
                << Field("parentsCategoryIds", qor::AsList(info.parentsCategoryIds, PrintId)) << " } ";
     };
@@ -58,7 +64,8 @@ auto PrintControlled(const ControlledApplicationSettings& entry) {
 
 TraceStream& operator<<(TraceStream& stream, const ApplicationUsageControlSettings& settings) {
     return stream << " { " << Field("blackApplicationsList", qor::AsList(settings.blackApplicationsList, PrintBlack))
-                  << Field("controlledApplicationsList", qor::AsList(settings.controlledApplicationsList, PrintControlled))
+                  << Field("controlledApplicationsList",
+                           qor::AsList(settings.controlledApplicationsList, PrintControlled))
                   << Field("enableAgeRequirements", settings.enableAgeRequirements)
                   << Field("ageRequirements", settings.ageRequirements)
                   << Field("enableBlockedContentCategories", settings.enableBlockedContentCategories)

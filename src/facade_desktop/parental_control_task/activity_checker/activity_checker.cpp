@@ -1,10 +1,12 @@
 #include "facade_desktop/parental_control_task/activity_checker/activity_checker.h"
 
+#include "facade_desktop/parental_control_task/application_usage_control/application_usage_control.h"
+
 namespace wd::parental_control {
 
 void ActivityChecker::RunOnce() {
     // An application that cannot be checked must not free the computer from its limits.
-    // [apps: Boundary([&] { controls_.subsystems.applicationUsage->CheckActivity(); });]
+    Boundary([&] { controls_.subsystems.applicationUsage->CheckActivity(); });
 
     // [computer: qor::Check(controls_.computer.CheckActivity());]
 }

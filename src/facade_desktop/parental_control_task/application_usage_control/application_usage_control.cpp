@@ -34,7 +34,8 @@ auto PrintContext(const UserContexts& contexts) {
 }
 
 bool CategorizerNeeded(const facade::UserApplicationUsageSettings& user) {
-    return user.enableAgeRequirements || (user.enableBlockedContentCategories && !user.blockedContentCategories.empty());
+    return user.enableAgeRequirements ||
+           (user.enableBlockedContentCategories && !user.blockedContentCategories.empty());
 }
 
 std::optional<uint32_t> NeededRatings(const ApplicationUsageSettings& settings, uint32_t ratingSystem) {

@@ -37,7 +37,8 @@ ApplicationRestrictedEventData MakeEvent(const Info& info, DateTime time, Applic
 
 class ApplicationUsageControlEventSink : public qor::ObjectBase<IApplicationUsageControlEventsSink> {
 public:
-    ApplicationUsageControlEventSink(qor::IServiceLocator* locator, qor::objptr_t<time_control::IDateTimeProvider> clock)
+    ApplicationUsageControlEventSink(qor::IServiceLocator* locator,
+                                     qor::objptr_t<time_control::IDateTimeProvider> clock)
         : ObjectBase(locator), sinks_(locator), clock_(std::move(clock)) {}
 
     qor::ResultCode ApplicationStartBlocked(const Info& info, const DateTime& startTime,
@@ -93,11 +94,12 @@ private:
 
     template <class Sink>
     qor::ResultCode Send(const char* announcement, const typename Sink::Event& event) const {
-        QOR_TRACE(Tracer(), qor::TraceLevel::Progress) << announcement << event.applicationId << [&](qor::TraceStream& to) {
-            if constexpr (std::derived_from<typename Sink::Event, ApplicationRestrictedEventData>) {
-                to << ", restriction: " << event.restriction;
-            }
-        };
+        QOR_TRACE(Tracer(), qor::TraceLevel::Progress)
+            << announcement << event.applicationId << [&](qor::TraceStream& to) {
+                   if constexpr (std::derived_from<typename Sink::Event, ApplicationRestrictedEventData>) {
+                       to << ", restriction: " << event.restriction;
+                   }
+               };
         return sinks_.Service<Sink>()->Notify(event);
     }
 
@@ -110,8 +112,8 @@ private:
 
 }  // namespace
 
-qor::objptr_t<IApplicationUsageControlEventsSink> CreateEventSink(qor::IServiceLocator* locator,
-                                                                  qor::objptr_t<time_control::IDateTimeProvider> clock) {
+qor::objptr_t<IApplicationUsageControlEventsSink> CreateEventSink(
+    qor::IServiceLocator* locator, qor::objptr_t<time_control::IDateTimeProvider> clock) {
     return qor::CreateSimpleObject<ApplicationUsageControlEventSink>(locator, std::move(clock));
 }
 

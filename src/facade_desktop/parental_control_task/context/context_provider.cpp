@@ -1,5 +1,7 @@
 #include "facade_desktop/parental_control_task/context/context_provider.h"
 
+#include "facade_desktop/parental_control_task/application_usage_control/application_usage_control.h"
+#include "facade_desktop/parental_control_task/context/context_converters/application_usage_control.h"
 #include "qor/services.h"
 #include "qor/trace.h"
 
@@ -15,7 +17,7 @@ TaskContext ContextProvider::GetContext() const {
     TaskContext context;
     // [computer: GetComputerControlContext(context);]
 
-    // [apps: GetApplicationUsageControlContext(context);]
+    GetApplicationUsageControlContext(context);
 
     // [computer: GetInternetUsageControlContext(context);]
 
@@ -26,7 +28,10 @@ TaskContext ContextProvider::GetContext() const {
 
 // [computer: definitions]
 
-// [apps: definition]
+void ContextProvider::GetApplicationUsageControlContext(TaskContext& context) const {
+    context.applicationControlContext =
+        context_converters::FromApplicationUsageControlContext(controls_.subsystems.applicationUsage->GetContext());
+}
 
 // [social: definition]
 

@@ -17,7 +17,7 @@ public:
 private:
     // [computer: GetComputerControlContext, GetInternetUsageControlContext]
 
-    // [apps: GetApplicationUsageControlContext]
+    void GetApplicationUsageControlContext(TaskContext& context) const;
 
     // [social: GetSocialNetworkControlContext]
 
