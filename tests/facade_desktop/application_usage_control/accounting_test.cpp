@@ -1,0 +1,144 @@
+#include "tests/facade_desktop/application_usage_control/fixture.h"
+
+namespace tests {
+namespace {
+
+using testing::Contains;
+
+using ApplicationAccounts = ApplicationsTest;
+
+TEST_F(ApplicationAccounts, UsedTimeSurvivesASwitchOfUsersAndARestart) {
+    Begin(Limit900);
+    Launch("10:00:00");
+    Play(R"([{"at": "10:04:00", "logOn": "tom"}, {"lock": "mia"}, {"at": "10:30:00", "unlock": "mia"}])");
+
+    // This time she is in no settings when the context is saved, nor when it is loaded.
+    Play(R"([{"at": "10:34:00", "lock": "mia"}, {"product": "restart"}, {"product": "restart"},
+             {"at": "11:00:00", "unlock": "mia"}])");
+    EXPECT_THAT(Until("11:10:00"), Contains("11:07:00 mia chess is terminated"));
+}
+
+TEST_F(ApplicationAccounts, UsedTimeSurvivesNobodyBeingControlledAndANewCategorizer) {
+    Begin(Limit900);
+    Launch("10:00:00");
+    Play(R"([{"at": "10:04:00", "lock": "mia"}, {"at": "11:00:00", "unlock": "mia"}, {"at": "11:04:00"}])");
+    ChangeRules(R"({"age": 6})");
+    EXPECT_THAT(Until("11:20:00"), Contains("11:11:00 mia chess is terminated"));
+}
+
+TEST_F(ApplicationAccounts, ACrashLosesAtMostAMinute) {
+    Begin(Limit900);
+    Launch("10:00:00");
+    Play(R"({"at": "10:04:57", "product": "crash"})");
+    EXPECT_THAT(StoredSeconds(), testing::AllOf(testing::Ge(297u - 60), testing::Le(297u)));
+}
+
+class ApplicationDays : public ApplicationsTest,
+                        public testing::WithParamInterface<std::pair<std::string, std::string>> {};
+
+TEST_P(ApplicationDays, UsageLastsTheWholeLocalDayAndNoLonger) {
+    const auto& [today, tomorrow] = GetParam();
+    Begin(Limit900, R"("timeZone": "Europe/Berlin", "start": ")" + today + " 00:00:00\"");
+    Launch("00:00:00");
+    Until("00:20:00");
+    Play(R"([{"setClock": "23:58:00"}, {"product": "restart"}])");
+    EXPECT_THAT(Launch("23:58:30"), Contains("23:58:30 mia chess is blocked (daily limit)"));
+
+    // At midnight the usage is still unclaimed.
+    Play(R"({"product": "restart"})");
+    EXPECT_EQ(Launch(tomorrow + " 00:00:03"), Lines{"00:00:03 mia chess is in use"});
+    Until("00:01:03");
+    EXPECT_EQ(StoredSeconds(), 60u);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ApplicationDays,
+                         testing::Values(std::pair("2024-01-08", "2024-01-09"), std::pair("2024-03-31", "2024-04-01"),
+                                         std::pair("2024-10-27", "2024-10-28")));
+
+TEST_F(ApplicationAccounts, MidnightResetsRunningAndEndedApplications) {
+    Begin(Limit900, R"("start": "2024-01-08 23:50:00")");
+    Launch("23:50:00", "poker");
+    Quit("23:55:00", "poker");
+    Launch("23:55:00");
+    Until("2024-01-09 00:02:00");
+    EXPECT_EQ(StoredSeconds(), 120u);
+}
+
+TEST_F(ApplicationAccounts, AClockThatStepsBackCountsAsNoTime) {
+    Begin(Limit900);
+    Launch("10:00:00");
+    Play(R"([{"at": "10:01:00", "setClock": "09:00:00"}, {"at": "09:01:03"}])");
+    EXPECT_EQ(StoredSeconds(), 120u);
+
+    Play(R"([{"product": "start"}, {"setClock": "2024-01-07 23:00:00"}, {"at": "23:01:03"}])");
+    EXPECT_EQ(StoredSeconds(), 60u);
+}
+
+TEST_F(ApplicationAccounts, AdditionalTimeIsKeptWhoeverAsksForIt) {
+    Begin(Limit900);
+    Launch("10:00:00");
+    Until("10:00:57");
+    control.additionalTime.seconds = 300;  // the next to ask is the saving of the context
+    EXPECT_THAT(Until("10:20:00"), Contains("10:10:00 mia chess is terminated"));
+}
+
+TEST_F(ApplicationAccounts, OneOfTwoLogonSessionsStopsWithoutEndingControl) {
+    Begin(Limit900);
+    const uint32_t second = sessions.LogOn(User("mia"));
+    Launch("10:00:00");
+    sessions.Lock(second);
+    EXPECT_THAT(Until("10:15:00"), Contains("10:15:00 mia chess is terminated"));
+}
+
+TEST_F(ApplicationAccounts, AStopDuringARescanEndsTheSession) {
+    Begin(Limit900);
+    Launch("10:00:00");
+    const auto process = Running();
+    host.tracer.SetLevel(qor::TraceLevel::Progress);
+    host.tracer.Divert([&](const host::Tracer::Record& record) {
+        if (!record.text.ends_with("Enumerator created")) return;
+        events.lifetime.Notify(&app_ctrl::IProcessMonitorEvents::OnProcessStopped, process.get());
+    });
+    EXPECT_THAT(ChangeRules("{}"), Contains("10:00:00 mia chess is no longer in use"));
+    host.tracer.Divert({});
+}
+
+TEST_F(ApplicationAccounts, AClosedApplicationUsesNoTimeAfterAFailure) {
+    Begin(Limit900);
+    Launch("10:00:00");
+    processes.FailWith(qor::result::AccessDenied);
+    EXPECT_EQ(product.SetSettings(product.Settings()), qor::result::AccessDenied);
+    processes.FailWith(qor::result::Ok);
+    EXPECT_EQ(Quit("10:01:00"), Lines{"10:01:00 mia chess is no longer in use"});
+
+    Launch("10:02:00");
+    Until("10:03:00");
+    control.additionalTime.FailWith(qor::result::AccessDenied);
+    Quit("10:03:00");
+    control.additionalTime.FailWith(qor::result::Ok);
+    Until("10:10:00");
+    EXPECT_EQ(StoredSeconds(), 120u);
+}
+
+TEST_F(ApplicationAccounts, ASubscriptionThatTheHostKeepsLeadsNowhere) {
+    Begin(Limit900, R"("start": "2024-01-08 09:59:00", "usageEvents": true)");
+    Launch("10:00:00");
+    Until("10:00:30");
+    events.lifetime.FailWith(qor::result::AccessDenied);
+    EXPECT_EQ(StoredSeconds(), 30u);
+    EXPECT_TRUE(events.usage.GetSubscribers()->empty());
+    EXPECT_EQ(events.lifetime.GetSubscribers()->at(0)->OnProcessStopped(Running().get()), qor::result::Unexpected);
+}
+
+TEST_F(ApplicationAccounts, AFacadeThatCannotBeMadeLeavesNoSubscriptionAndLosesNoUsage) {
+    Begin(Limit900, R"("start": "2024-01-08 09:59:00", "usageEvents": true)");
+    Launch("10:00:00");
+    Play(R"({"at": "10:00:30", "lock": "mia"})");
+    events.usage.FailWith(qor::result::AccessDenied);
+    Play(R"({"unlock": "mia"})");
+    EXPECT_TRUE(events.lifetime.GetSubscribers()->empty());
+    EXPECT_EQ(StoredSeconds(), 30u);
+}
+
+}  // namespace
+}  // namespace tests

@@ -1,0 +1,192 @@
+#include "tests/facade_desktop/application_usage_control/fixture.h"
+
+namespace tests {
+namespace {
+
+using testing::Contains;
+using testing::IsEmpty;
+
+using ApplicationRestrictions = ApplicationsTest;
+
+TEST_F(ApplicationRestrictions, ADailyLimitWarnsTwiceAndThenCloses) {
+    Begin(Limit900);
+    EXPECT_EQ(Launch("10:00:00"), Lines{"10:00:00 mia chess is in use"});
+    const auto process = Running();
+    EXPECT_EQ(Until("10:19:00"), (Lines{"10:05:00 mia chess: warning, closes at 10:15:00 (daily limit)",
+                                        "10:13:00 mia chess: final warning, closes at 10:15:00 (daily limit)",
+                                        "10:15:00 mia chess is terminated", "10:15:00 mia chess: warning withdrawn",
+                                        "10:15:00 mia chess is no longer in use (daily limit)"}));
+    uint32_t exitCode = 0;
+    process->GetExitState(&exitCode);
+    EXPECT_EQ(exitCode, 0x40000015u);
+
+    EXPECT_EQ(Launch("10:20:00"),
+              (Lines{"10:20:00 mia chess is blocked (daily limit)", "10:20:00 mia chess is terminated"}));
+    EXPECT_EQ(StoredSeconds(), 900u);
+    EXPECT_THAT(Errors(), IsEmpty());
+}
+
+TEST_F(ApplicationRestrictions, ABreakLastsItsTimeAcrossARestartAndInCorrectedTime) {
+    host.clock.corrector.offset = std::chrono::hours(3);
+    Begin(R"({"limits": {"chess": {"break": {"every": 1800, "for": 600}}}})");
+    Launch("10:00:00");
+    const Lines lines = Until("10:31:00");
+    EXPECT_THAT(lines, Contains("10:28:00 mia chess: final warning, closes at 10:30:00 (break)"));
+    EXPECT_THAT(lines, Contains("10:30:00 mia chess is terminated"));
+    Play(R"({"product": "restart"})");
+    EXPECT_THAT(Launch("10:39:59"), Contains("10:39:59 mia chess is blocked (break)"));
+    EXPECT_EQ(Launch("10:40:00"), Lines{"10:40:00 mia chess is in use"});
+}
+
+TEST_F(ApplicationRestrictions, AForbiddenHourClosesAllProcessesOfTheApplication) {
+    Begin(R"({"limits": {"chess": {"forbidden": "11:00-12:00"}}})");
+    Launch("10:00:00");
+    EXPECT_THAT(Launch("10:01:00"), IsEmpty());
+    EXPECT_THAT(Launch("10:02:00"), IsEmpty());
+    EXPECT_THAT(Quit("10:03:00"), IsEmpty());
+    EXPECT_THAT(Until("11:00:00"), Contains("11:00:00 mia chess is terminated").Times(2));
+    EXPECT_THAT(Launch("11:59:59"), Contains("11:59:59 mia chess is blocked (schedule)"));
+}
+
+TEST_F(ApplicationRestrictions, ProhibitionsAreWeighedInOrder) {
+    Begin("{}");
+    const struct {
+        const char *rules, *verdict;
+    } cases[] = {
+        {R"({"age": 12, "blockedContent": [2, 4], "blockedCategories": "mail"})", nullptr},
+        {R"({"blockedContent": [4, 3]})", "content"},
+        {R"({"age": 11})", "age rating"},
+        {R"({"blockedCategories": ["mail", "games"]})", "category"},
+        {R"({"blackList": "kart"})", "black list"},
+    };
+    for (const auto& [rules, verdict] : cases) {
+        ChangeRules(rules);
+        const Lines lines = Launch("10:00:00", "kart");
+        if (verdict) {
+            EXPECT_EQ(lines, (Lines{"10:00:00 mia kart is blocked (" + std::string(verdict) + ")",
+                                    "10:00:00 mia kart is terminated"}));
+        } else {
+            EXPECT_THAT(lines, IsEmpty());
+            Quit("10:00:00", "kart");
+        }
+    }
+}
+
+TEST_F(ApplicationRestrictions, AnUpdatedOrRenamedExecutableStaysTheSameApplication) {
+    Begin(R"({"limits": {"a": {"dayLimit": 60}, "b": {"dayLimit": 60}, "c": {"dayLimit": 60}, "d": {"dayLimit": 60}},
+              "blackList": "poker"})");
+    uint8_t version = 0;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        App(name).hash.fill(version ^= 0xff);  // to either end of the order
+        App(name).hash.back() = name[0];
+        Launch("10:00:00", name);
+    }
+    Until("10:01:00");
+    EXPECT_THAT(processes.Running(), IsEmpty());
+
+    App("a").hash.fill(0x77);
+    EXPECT_THAT(Launch("10:02:00", "a"), Contains("10:02:00 mia a is blocked (daily limit)"));
+    App("poker").id += 1;
+    EXPECT_THAT(Launch("10:02:00", "poker"), Contains("10:02:00 mia poker is blocked (black list)"));
+    Play(R"({"product": "restart"})");
+    EXPECT_THAT(Launch("10:03:00", "a"), Contains("10:03:00 mia a is blocked (daily limit)"));
+}
+
+TEST_F(ApplicationRestrictions, ARaisedLimitWithdrawsTheFinalWarning) {
+    Begin(Limit900);
+    Launch("10:00:00");
+    Until("10:14:00");
+    ChangeRules(R"({"limits": {"chess": {"dayLimit": 3600}}})");
+    EXPECT_EQ(Until("10:30:00"), Lines{"10:14:03 mia chess: warning withdrawn"});
+}
+
+TEST_F(ApplicationRestrictions, AWarningIsNotRepeatedAtTheNextLaunch) {
+    Begin(Limit900);
+    Launch("10:00:00");
+    Quit("10:06:00");
+    EXPECT_EQ(Launch("10:07:00"), Lines{"10:07:00 mia chess is in use"});
+}
+
+TEST_F(ApplicationRestrictions, AnUnannouncedEndEarnsOneGracePeriodEvenIfItsWarningFails) {
+    Begin("{}");
+    Launch("10:00:00");
+    Launch("10:00:00", "poker");
+    ChangeRules(R"({"blackList": "chess"})");
+    EXPECT_EQ(Until("10:03:00"), (Lines{"10:00:03 mia chess: final warning, closes at 10:02:03 (black list)",
+                                        "10:02:03 mia chess is terminated", "10:02:03 mia chess: warning withdrawn"}));
+
+    control.finalWarning.FailWith(qor::result::AccessDenied);
+    ChangeRules(R"({"blackList": "poker"})");
+    EXPECT_EQ(Until("10:10:00"), Lines{"10:05:03 mia poker is terminated"});
+}
+
+TEST_F(ApplicationRestrictions, AnApplicationFoundRunningGetsItsGrace) {
+    Begin(R"({"blackList": "chess"})");
+    Play(R"({"at": "10:00:00", "product": "stop"})");
+    Launch("10:00:00");
+    EXPECT_THAT(Play(R"({"product": "start"})"),
+                Contains("10:00:00 mia chess: final warning, closes at 10:02:00 (black list)"));
+    EXPECT_THAT(Until("10:02:00"), Contains("10:02:00 mia chess is terminated"));
+}
+
+TEST_F(ApplicationRestrictions, AProductThatAgreesToBlockHasTheApplicationClosed) {
+    Begin(R"({"askToBlock": true, "limits": {"chess": {"dayLimit": 900}, "kart": {}}, "blockedContent": 3})");
+    EXPECT_EQ(Launch("09:59:00", "kart"),
+              (Lines{"09:59:00 mia kart: close at 09:59:00 (content)?  ->  yes",
+                     "09:59:00 mia kart is blocked (content)", "09:59:00 mia kart is terminated"}));
+    Launch("10:00:00");
+    const Lines lines = Until("10:30:00");
+    EXPECT_THAT(lines, Contains("10:05:00 mia chess: close at 10:15:00 (daily limit)?  ->  yes"));
+    EXPECT_THAT(lines, Contains("10:15:00 mia chess: close at 10:17:00 (daily limit)?  ->  yes"));
+    EXPECT_THAT(lines, Contains("10:17:00 mia chess is terminated"));
+}
+
+TEST_F(ApplicationRestrictions, AProductThatDeclinesFreesTheApplicationForThatSession) {
+    Begin(R"({"askToBlock": true, "limits": {"chess": {"dayLimit": 900}}})");
+    control.resolver.agreeToBlock = false;
+    Launch("10:00:00");
+    EXPECT_EQ(Quit("10:30:00"), (Lines{"10:05:00 mia chess: close at 10:15:00 (daily limit)?  ->  no",
+                                       "10:30:00 mia chess is no longer in use"}));
+    control.resolver.agreeToBlock = true;
+    EXPECT_THAT(Launch("10:31:00"), Contains("10:31:00 mia chess is terminated"));
+}
+
+TEST_F(ApplicationRestrictions, ASessionThatCannotBeCheckedShieldsNoOther) {
+    Begin(R"({"limits": {"chess": {"dayLimit": 900}, "poker": {"dayLimit": 60, "askToBlock": true}}})");
+    App("poker").hash.fill(0);  // checked first
+    Launch("10:00:00");
+    Launch("10:00:00", "poker");
+    control.resolver.FailWith(qor::result::AccessDenied);
+    EXPECT_THAT(Until("10:15:00"), Contains("10:15:00 mia chess is terminated"));
+    EXPECT_TRUE(host.tracer.Mentions("CheckActivity failed: -2147483579"));
+}
+
+TEST_F(ApplicationRestrictions, WithUsageEventsOnlyTheTimeInFrontCounts) {
+    Begin(R"({"limits": {"talk": {"dayLimit": 900}, "chess": {}}})",
+          R"("start": "2024-01-08 09:59:00", "usageEvents": true)");
+    EXPECT_THAT(Launch("10:00:00", "talk"), IsEmpty());
+    EXPECT_EQ(Launch("10:00:00"), Lines{"10:00:00 mia chess is in use"});
+    EXPECT_EQ(Do("11:00:00", "focus", "talk"), Lines{"11:00:00 mia talk is in use"});
+    EXPECT_EQ(Do("11:04:00", "focus", "chess"), Lines{"11:04:00 mia talk is no longer in use"});
+    EXPECT_EQ(ChangeRules("{}"), Lines{"11:04:00 settings change"});
+    Do("12:00:00", "focus", "talk");
+    EXPECT_THAT(Until("12:20:00"), Contains("12:11:00 mia talk is terminated"));
+    EXPECT_EQ(Launch("13:00:00", "talk"),
+              (Lines{"13:00:00 mia talk is blocked (daily limit)", "13:00:00 mia talk is terminated"}));
+}
+
+TEST_F(ApplicationRestrictions, TheSettingsAreTracedFieldByField) {
+    host.tracer.SetLevel(qor::TraceLevel::Progress);
+    App("poker").id = 7;
+    App("poker").hash.fill(0xab);
+    Begin(R"({"blackList": "poker", "blockedCategories": "games"})");
+    EXPECT_TRUE(host.tracer.Mentions(
+        " Initialize with settings: {  { blackApplicationsList:  [  {  { applicationInfo:  {  { processId: 0 } "
+        " { applicationHash:  [ abababababababababababababababab ]  }  { applicationId: 7 } "
+        " { applicationCategoryId:  {  <empty>  }  }  { parentsCategoryIds:  [  ]  }  }  }  { askToBlock: 0 }  }  ]  "
+        "} "));
+    EXPECT_TRUE(host.tracer.Mentions(" { blockedAppCategories:  [ 00000000-0000-0000-0000-000000000042 ]  }  } "));
+}
+
+}  // namespace
+}  // namespace tests
