@@ -1,3 +1,4 @@
+#include "host/storage/data_storage.h"
 #include "tests/facade_desktop/application_usage_control/fixture.h"
 
 namespace tests {
@@ -70,6 +71,20 @@ TEST_F(ApplicationRestrictions, ProhibitionsAreWeighedInOrder) {
             Quit("10:00:00", "kart");
         }
     }
+}
+
+TEST_F(ApplicationRestrictions, ANewRatingReachesARunningGameOnceItIsCommitted) {
+    Begin(R"({"age": 12})");
+    Launch("10:00:00", "kart");
+    const auto update = host::DataStorage::Open({{"pegi0001.xms", R"(<Ratings>
+        <Summary Version="2" ApplicationsCount="1" PackageVersion="new"/>
+        <Applications><App Id="10000000-0000-0000-0000-000000000001" Age="16"/></Applications></Ratings>)"}});
+    const auto subscriber = host.Get<host::DataStorage>().subscription.subscribers.Get()->at(0);
+
+    EXPECT_EQ(subscriber->VerifyStorage(update.get(), nullptr), qor::result::Ok);
+    EXPECT_THAT(Until("10:10:00"), IsEmpty());
+    EXPECT_EQ(subscriber->ChangesCommited(update.get(), nullptr), qor::result::Ok);
+    EXPECT_EQ(Until("10:11:00"), Lines{"10:10:03 mia kart: final warning, closes at 10:12:03 (age rating)"});
 }
 
 TEST_F(ApplicationRestrictions, AnUpdatedOrRenamedExecutableStaysTheSameApplication) {
