@@ -1,0 +1,41 @@
+#include "services/sna/sn_control/sn_events_analyzer.h"
+
+#include "services/sna/sn_control/trace_formats.h"
+
+namespace wd::services::social_network_control {
+
+qor::ResultCode SocialNetworkEventsAnalyzer::AnalyzeMessage(const MessageRecord& record, MessageVerdict* verdict) {
+    return Boundary([&] {
+        qor::Check(verdict);
+        const Message message = messageFactory_.CreateMessage(record);
+        const MessageCheckResult result = checker_->CheckMessage(message);
+        reports_.Send(message, result);
+        *verdict = result.verdict;
+    });
+}
+
+qor::ResultCode SocialNetworkEventsAnalyzer::AnalyzeProfile(const EventPropertyRecord& profileOwner) {
+    return Boundary([&] {
+        if (profileOwner.socialNetworkId->empty()) throw qor::ResultCodeException(qor::result::InvalidArgument);
+        users_->GetOrCreateUser(profileOwner);
+    });
+}
+
+qor::ResultCode SocialNetworkEventsTracer::AnalyzeMessage(const MessageRecord& message, MessageVerdict* verdict) {
+    return Boundary([&] {
+        QOR_TRACE(Tracer(), qor::TraceLevel::Progress)
+            << "Social network message: " << message << " (userSecurityId=" << userSecurityId_ << ")";
+        qor::CheckResult(analyzer_->AnalyzeMessage(message, verdict));
+        QOR_TRACE(Tracer(), qor::TraceLevel::Progress) << "Social network message verdict: " << *verdict;
+    });
+}
+
+qor::ResultCode SocialNetworkEventsTracer::AnalyzeProfile(const EventPropertyRecord& profileOwner) {
+    return Boundary([&] {
+        QOR_TRACE(Tracer(), qor::TraceLevel::Progress) << "Social network profile: { profileOwner=" << profileOwner
+                                                       << " } (userSecurityId=" << userSecurityId_ << ")";
+        return analyzer_->AnalyzeProfile(profileOwner);
+    });
+}
+
+}  // namespace wd::services::social_network_control
