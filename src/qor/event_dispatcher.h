@@ -38,6 +38,18 @@ public:
 
     std::shared_ptr<const Subscribers> GetSubscribers() const { return subscribers_.Get(); }
 
+    /// Delivers one event, whatever the subscribers answer. An exception ends the walk with `UnspecifiedError`.
+    template <class Event, class... Args>
+    ResultCode NotifySubscribers(Event event, const Args&... args) const noexcept {
+        try {
+            const auto subscribers = GetSubscribers();
+            for (const auto& subscriber : *subscribers) (*subscriber.*event)(args...);
+            return result::Ok;
+        } catch (...) {
+            return result::UnspecifiedError;
+        }
+    }
+
 private:
     sync::Snapshot<Subscribers> subscribers_;
 };

@@ -1,0 +1,114 @@
+#include "facade_desktop/parental_control_task/context/context_converters/social_network_control.h"
+
+#include "internal/helpers/enum_tools/enum_converter.h"
+#include "qor/rtl/error_handling.h"
+
+namespace wd::parental_control::context_converters {
+namespace {
+
+using namespace services::social_network_control;
+using qor::datetime::DateTime;
+using wd::social_network_control::UserSocialNetworkContext;
+
+constexpr helpers::EnumConverter<uint32_t, Protocol, 3> Kinds{
+    {{0, Protocol::Undefined}, {1, Protocol::Facebook}, {2, Protocol::Twitter}}};
+
+template <class To, class From>
+qor::Optional<To> ConvertFlag(const qor::Optional<From>& flag) {
+    return flag ? qor::Optional<To>(*flag != From{}) : std::nullopt;
+}
+
+// Each record, there and back.
+
+ContactRecord Convert(const SocialNetworkContactEntry& entry) {
+    return {{Kinds.Forward(entry.kind), entry.userId}, entry.email, DateTime(entry.lastAccessTime)};
+}
+
+SocialNetworkContactEntry Convert(const ContactRecord& record) {
+    return {record.lastAccessTime.Ticks(), record.contactId.id, Kinds.Backward(record.contactId.protocol), record.email};
+}
+
+UserRecord Convert(const SocialNetworkUserEntry& entry) {
+    return {.protocol = Kinds.Forward(entry.kind),
+            .id = entry.userId,
+            .nickname = entry.nickname,
+            .fullName = entry.fullName,
+            .profileUrl = entry.profileUrl,
+            .ownAccount = ConvertFlag<bool>(entry.ownAccount),
+            .lastAccessTime = DateTime(entry.lastAccessTime),
+            .creationTime = DateTime(entry.creationTime)};
+}
+
+SocialNetworkUserEntry Convert(const UserRecord& record) {
+    return {.lastAccessTime = record.lastAccessTime.Ticks(),
+            .userId = record.id,
+            .kind = Kinds.Backward(record.protocol),
+            .nickname = record.nickname,
+            .fullName = record.fullName,
+            .profileUrl = record.profileUrl,
+            .ownAccount = ConvertFlag<uint8_t>(record.ownAccount),
+            .creationTime = record.creationTime.Ticks()};
+}
+
+MessageChainRecord Convert(const SocialNetworkMessageChainEntry& entry) {
+    MessageChainRecord record{.id = entry.chainId, .subject = entry.subject, .lastAccessTime = DateTime(entry.lastAccessTime)};
+    for (const qor::WString& id : entry.participants) record.participants.push_back({Kinds.Forward(entry.kind), id});
+    return record;
+}
+
+SocialNetworkMessageChainEntry Convert(const MessageChainRecord& record) {
+    SocialNetworkMessageChainEntry entry{record.lastAccessTime.Ticks(), record.id, record.subject};
+    if (!record.participants.empty()) entry.kind = Kinds.Backward(record.participants.front().protocol);
+    for (const ContactId& participant : record.participants) entry.participants.push_back(participant.id);
+    return entry;
+}
+
+SentReportRecord Convert(const SocialNetworkPlainItem& item) {
+    return {item.key, DateTime(item.lastAccessTime)};
+}
+
+SocialNetworkPlainItem Convert(const SentReportRecord& record) {
+    return {record.lastAccessTime.Ticks(), record.key};
+}
+
+UserSocialNetworkContext Convert(const SocialNetworkUserContext& stored);
+SocialNetworkUserContext Convert(const UserSocialNetworkContext& user);
+
+template <class Record>
+auto ConvertAll(const qor::Vector<Record>& records) {
+    qor::Vector<decltype(Convert(records.front()))> converted;
+    converted.reserve(records.size());
+    for (const Record& record : records) converted.push_back(Convert(record));
+    return converted;
+}
+
+UserSocialNetworkContext Convert(const SocialNetworkUserContext& stored) {
+    qor::Check(!stored.userSid.empty());
+    return {stored.userSid,
+            {.emails = ConvertAll(stored.contacts),
+             .users = ConvertAll(stored.users),
+             .messageChains = ConvertAll(stored.messageChains),
+             .sentReports = ConvertAll(stored.plainItems)}};
+}
+
+SocialNetworkUserContext Convert(const UserSocialNetworkContext& user) {
+    qor::Check(!user.userSecurityId.empty());
+    return {.userSid = user.userSecurityId,
+            .plainItems = ConvertAll(user.context.sentReports),
+            .users = ConvertAll(user.context.users),
+            .contacts = ConvertAll(user.context.emails),
+            .messageChains = ConvertAll(user.context.messageChains)};
+}
+
+}  // namespace
+
+wd::social_network_control::Contexts ToSocialNetworkControlContext(const qor::Vector<SocialNetworkUserContext>& stored) {
+    return ConvertAll(stored);
+}
+
+qor::Vector<SocialNetworkUserContext> FromSocialNetworkControlContext(
+    const wd::social_network_control::Contexts& contexts) {
+    return ConvertAll(contexts);
+}
+
+}  // namespace wd::parental_control::context_converters
