@@ -44,11 +44,11 @@ BOOST_DESCRIBE_STRUCT(ApplicationUsageContext, (), (appId, usedTime, outageStart
 BOOST_DESCRIBE_STRUCT(ApplicationControlUserContext, (), (userSid, dayStartTime, applications))
 BOOST_DESCRIBE_STRUCT(InternetControlUserContext, (), (userSid, usedTime, dayStartTime, outagePeriodStartTime))
 BOOST_DESCRIBE_STRUCT(ComputerControlUserContext, (), (userSid, dayUsageDuration, dayRecorded, outagePeriodStartTime))
-BOOST_DESCRIBE_STRUCT(SocialNetworkPlainItem, (), (first, second))
-BOOST_DESCRIBE_STRUCT(SocialNetworkUserEntry, (), (firstTime, userId, kind, firstText, secondText, thirdText, flag,
-    secondTime))
-BOOST_DESCRIBE_STRUCT(SocialNetworkContactEntry, (), (timeValue, firstText, kind, secondText))
-BOOST_DESCRIBE_STRUCT(SocialNetworkMessageChainEntry, (), (timeValue, text, optionalText, kind, participants))
+BOOST_DESCRIBE_STRUCT(SocialNetworkPlainItem, (), (lastAccessTime, key))
+BOOST_DESCRIBE_STRUCT(SocialNetworkUserEntry, (), (lastAccessTime, userId, kind, nickname, fullName, profileUrl,
+    ownAccount, creationTime))
+BOOST_DESCRIBE_STRUCT(SocialNetworkContactEntry, (), (lastAccessTime, userId, kind, email))
+BOOST_DESCRIBE_STRUCT(SocialNetworkMessageChainEntry, (), (lastAccessTime, chainId, subject, kind, participants))
 BOOST_DESCRIBE_STRUCT(SocialNetworkUserContext, (), (userSid, plainItems, users, contacts, messageChains))
 BOOST_DESCRIBE_STRUCT(TaskContext, (), (socialNetworkContext, applicationControlContext, internetControlContext,
     computerControlContext))

@@ -12,11 +12,14 @@
 #include "facade_desktop/parental_control_task/task_settings_converter.h"
 #include "facade_desktop/personal_info_control/http/filter_factory_provider.h"
 #include "facade_desktop/personal_info_control/provider.h"
+#include "facade_desktop/sna/http/social_network_http_factory.h"
+#include "facade_desktop/sna/sn_control/sn_control.h"
 #include "facade_desktop/web_site_control_facade/session_factory.h"
 #include "qor/object.h"
 #include "services/application_usage_control/application_usage_control.h"
 #include "services/key_word_control/session_factory.h"
 #include "services/parental_control_context_storage/context_storage_impl.h"
+#include "services/sna/sn_control/sn_control_service.h"
 #include "services/web_site_control/web_site_control_impl.h"
 
 namespace wd {
@@ -37,6 +40,10 @@ constexpr std::initializer_list<ServedClass> ClassTable = {
      app_content_categorizer_facade::deterministic::GetApplicationContentCategorizerObjectFactory},
     {class_id::ContextStorage, parental_control::GetContextStorageObjectFactory},
     {class_id::SslFilterFactory, parental_control::GetSslFilterFactoryObjectFactory},
+    {class_id::SocialNetworkFilterFactory, social_network_control::GetSocialNetworkFilterFactoryObjectFactory},
+    {class_id::SocialNetworkControlFactory, social_network_control::GetSocialNetworkControlFactoryObjectFactory},
+    {class_id::SocialNetworkServiceFactory,
+     services::social_network_control::GetSocialNetworkControlServiceFactoryObjectFactory},
     {class_id::PersonalInfoFilterFactoryProvider, personal_info_control::GetFilterFactoryProviderObjectFactory},
     {class_id::PersonalInfoControlProvider, personal_info_control::GetPersonalInfoControlProviderObjectFactory},
     {class_id::KeyWordFilterFactoryProvider, key_word_control::GetFilterFactoryProviderObjectFactory},

@@ -48,39 +48,39 @@ struct ComputerControlUserContext {
 
 /// A report that has been sent.
 struct SocialNetworkPlainItem {
-    uint64_t first = 0;   ///< When it was last looked up.
-    uint64_t second = 0;  ///< Its key.
+    uint64_t lastAccessTime = 0;
+    uint64_t key = 0;
 
     bool operator==(const SocialNetworkPlainItem&) const = default;
 };
 
 struct SocialNetworkUserEntry {
-    uint64_t firstTime = 0;
+    uint64_t lastAccessTime = 0;
     qor::WString userId;
-    uint32_t kind = 0;
-    qor::Optional<qor::WString> firstText;
-    qor::Optional<qor::WString> secondText;
-    qor::Optional<qor::WString> thirdText;
-    qor::Optional<uint8_t> flag;
-    uint64_t secondTime = 0;
+    uint32_t kind = 0;  ///< The network.
+    qor::Optional<qor::WString> nickname;
+    qor::Optional<qor::WString> fullName;
+    qor::Optional<qor::WString> profileUrl;
+    qor::Optional<uint8_t> ownAccount;
+    uint64_t creationTime = 0;
 
     bool operator==(const SocialNetworkUserEntry&) const = default;
 };
 
 /// An e-mail address and its account.
 struct SocialNetworkContactEntry {
-    uint64_t timeValue = 0;
-    qor::WString firstText;
+    uint64_t lastAccessTime = 0;
+    qor::WString userId;
     uint32_t kind = 0;
-    qor::WString secondText;
+    qor::WString email;
 
     bool operator==(const SocialNetworkContactEntry&) const = default;
 };
 
 struct SocialNetworkMessageChainEntry {
-    uint64_t timeValue = 0;
-    qor::WString text;
-    qor::Optional<qor::WString> optionalText;
+    uint64_t lastAccessTime = 0;
+    qor::WString chainId;
+    qor::Optional<qor::WString> subject;
     uint32_t kind = 0;  ///< Of all participants.
     qor::Vector<qor::WString> participants;
 

@@ -8,7 +8,9 @@ namespace application_usage_control {
 class ApplicationUsageControl;
 }
 
-// [social: forward-declare social_network_control::SocialNetworkControl]
+namespace social_network_control {
+class SocialNetworkControl;
+}
 
 // [computer: forward-declare computer_control::IComputerControl and internet_usage_control::InternetUsageControl]
 
@@ -16,7 +18,7 @@ class ApplicationUsageControl;
 struct TaskSubsystems {
     std::shared_ptr<application_usage_control::ApplicationUsageControl> applicationUsage;
 
-    // [social: std::shared_ptr<...> socialNetwork;]
+    std::shared_ptr<social_network_control::SocialNetworkControl> socialNetwork;
 };
 
 /// The controls that the timers work on. The task keeps them alive until its timers have ended.

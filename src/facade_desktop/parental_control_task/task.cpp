@@ -6,10 +6,13 @@
 #include "facade_desktop/parental_control_task/activity_checker/activity_checker.h"
 #include "facade_desktop/parental_control_task/application_usage_control/application_usage_control.h"
 #include "facade_desktop/parental_control_task/context/context_converters/application_usage_control.h"
+#include "facade_desktop/parental_control_task/context/context_converters/social_network_control.h"
 #include "facade_desktop/parental_control_task/context/context_serialization_task.h"
 #include "facade_desktop/parental_control_task/dumps.h"
 #include "facade_desktop/parental_control_task/search_activity/search_activity.h"
 #include "facade_desktop/parental_control_task/search_activity/search_result_event_sink.h"
+#include "facade_desktop/parental_control_task/social_network_control/settings_converter.h"
+#include "facade_desktop/parental_control_task/social_network_control/social_network_control.h"
 #include "facade_desktop/parental_control_task/ssl_filter/ssl_connection_filter_factory.h"
 #include "facade_desktop/parental_control_task/user_sessions/session_table.h"
 #include "facade_desktop/parental_control_task/user_sessions/user_session_controller_dummy.h"
@@ -78,7 +81,12 @@ private:
     std::map<uint32_t, UserId> GetActiveSessionUsers() const;
     bool HasOtherActiveSession(const PrincipalId& user, uint32_t sessionId) const;
 
-    // [social: private steps]
+    std::shared_ptr<social_network_control::SocialNetworkControl> StartSocialNetworkControl(
+        const TaskSettings& settings, const TaskContext& context,
+        const ConnectionFilterRegistration& connectionFilter) const;
+    void SetSocialNetworkControlSettings(const TaskSubsystems& subsystems, const TaskSettings& settings,
+                                         const ConnectionFilterRegistration& connectionFilter) const;
+    static qor::Vector<SocialNetworkUserContext> StopSocialNetworkControl(const TaskSubsystems& subsystems);
 
     // Set by Initialize, and from then on safe to use on any thread.
     qor::objptr_t<IUserSessionController> sessionController_;
@@ -87,7 +95,8 @@ private:
     SessionTable sessionTable_;
     // [computer: time provider, computer control, and the unfilled internet-usage slot]
 
-    // [social: the two report receivers]
+    std::shared_ptr<BrenmarReports> keywordReports_;
+    std::shared_ptr<BrenmarHttpMsgReports> messageReports_;
 
     std::optional<web_site_control::WebSiteControl> webSiteControl_;
 
@@ -121,7 +130,8 @@ qor::ResultCode BrenmarTask::Initialize() {
         InitializeSessionStorageByActiveSessions();
         // [computer: CreateTimeProvider();]
 
-        // [social: BrenmarReports, BrenmarHttpMsgReports]
+        keywordReports_ = std::make_shared<BrenmarReports>();
+        messageReports_ = std::make_shared<BrenmarHttpMsgReports>();
 
         // [computer: CreateComputerControl();]
 
@@ -191,7 +201,7 @@ qor::ResultCode BrenmarTask::SetSettings(const TaskSettings& settings) {
         if (!*subsystems) return;
         SetApplicationUsageControlSettings();
 
-        // [social: SetSocialNetworkControlSettings]
+        SetSocialNetworkControlSettings(**subsystems, settings, connectionFilter);
     });
 }
 
@@ -235,7 +245,7 @@ void BrenmarTask::StartSubsystems(const TaskSettings& settings, const TaskContex
     TaskSubsystems subsystems;
     subsystems.applicationUsage = StartApplicationUsageControl(settings, context);
 
-    // [social: subsystems.socialNetwork = StartSocialNetworkControl(settings, context, connectionFilter);]
+    subsystems.socialNetwork = StartSocialNetworkControl(settings, context, connectionFilter);
 
     subsystems_.Set(std::move(subsystems));
 }
@@ -293,7 +303,7 @@ void BrenmarTask::StopSubsystems(CollectedContext& collected) {
             context_converters::FromApplicationUsageControlContext((*subsystems)->applicationUsage->Stop());
     });
 
-    // [social: Boundary([&] { collected.socialNetwork = StopSocialNetworkControl(...); });]
+    Boundary([&] { collected.socialNetwork = StopSocialNetworkControl(**subsystems); });
 
     subsystems_.Set(std::nullopt);
 }
@@ -420,7 +430,28 @@ bool BrenmarTask::HasOtherActiveSession(const PrincipalId& user, uint32_t sessio
     });
 }
 
-// [social: definitions]
+// Social networks
+
+std::shared_ptr<social_network_control::SocialNetworkControl> BrenmarTask::StartSocialNetworkControl(
+    const TaskSettings& settings, const TaskContext& context,
+    const ConnectionFilterRegistration& connectionFilter) const {
+    const auto users = social_network_control::ConvertSettings(settings, canWritePersonalInfoToTraces_);
+    auto contexts = context_converters::ToSocialNetworkControlContext(context.socialNetworkContext);
+    auto control =
+        std::make_shared<social_network_control::SocialNetworkControl>(Locator(), keywordReports_, messageReports_);
+    control->Start(users, std::move(contexts), connectionFilter);
+    return control;
+}
+
+void BrenmarTask::SetSocialNetworkControlSettings(const TaskSubsystems& subsystems, const TaskSettings& settings,
+                                                  const ConnectionFilterRegistration& connectionFilter) const {
+    const auto users = social_network_control::ConvertSettings(settings, canWritePersonalInfoToTraces_);
+    subsystems.socialNetwork->SetSettings(users, connectionFilter);
+}
+
+qor::Vector<SocialNetworkUserContext> BrenmarTask::StopSocialNetworkControl(const TaskSubsystems& subsystems) {
+    return context_converters::FromSocialNetworkControlContext(subsystems.socialNetwork->Stop());
+}
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include "facade_desktop/parental_control_task/application_usage_control/application_usage_control.h"
 #include "facade_desktop/parental_control_task/context/context_converters/application_usage_control.h"
+#include "facade_desktop/parental_control_task/context/context_converters/social_network_control.h"
+#include "facade_desktop/parental_control_task/social_network_control/social_network_control.h"
 #include "qor/services.h"
 #include "qor/trace.h"
 
@@ -21,7 +23,7 @@ TaskContext ContextProvider::GetContext() const {
 
     // [computer: GetInternetUsageControlContext(context);]
 
-    // [social: GetSocialNetworkControlContext(context);]
+    GetSocialNetworkControlContext(context);
 
     return context;
 }
@@ -33,6 +35,12 @@ void ContextProvider::GetApplicationUsageControlContext(TaskContext& context) co
         context_converters::FromApplicationUsageControlContext(controls_.subsystems.applicationUsage->GetContext());
 }
 
-// [social: definition]
+void ContextProvider::GetSocialNetworkControlContext(TaskContext& context) const {
+    if (const auto& control = controls_.subsystems.socialNetwork) {
+        context.socialNetworkContext = context_converters::FromSocialNetworkControlContext(control->GetContext());
+    } else {
+        QOR_TRACE(tracer_, qor::TraceLevel::Warning) << "Social network control is not available";
+    }
+}
 
 }  // namespace wd::parental_control

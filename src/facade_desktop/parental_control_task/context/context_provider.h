@@ -19,7 +19,7 @@ private:
 
     void GetApplicationUsageControlContext(TaskContext& context) const;
 
-    // [social: GetSocialNetworkControlContext]
+    void GetSocialNetworkControlContext(TaskContext& context) const;
 
     const qor::objptr_t<qor::ITracer> tracer_;
     const TimedControls controls_;

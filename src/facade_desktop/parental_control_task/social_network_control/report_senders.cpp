@@ -18,9 +18,12 @@ Network ConvertProtocol(Protocol protocol) {
 
 uint32_t ConvertBlockReason(service::ReportBlockReason reason) {
     using enum service::ReportBlockReason;
-    constexpr helpers::EnumConverter<service::ReportBlockReason, uint32_t, 6> Reasons{
-        {{None, 0}, {WhiteListedContact, 1}, {BlackListedContact, 2}, {UnlistedContact, 3}, {ContactNotInWhiteList, 4},
-         {PersonalInfo, 5}}};
+    constexpr helpers::EnumConverter<service::ReportBlockReason, uint32_t, 6> Reasons{{{None, 0},
+                                                                                       {WhiteListedContact, 1},
+                                                                                       {BlackListedContact, 2},
+                                                                                       {UnlistedContact, 3},
+                                                                                       {ContactNotInWhiteList, 4},
+                                                                                       {PersonalInfo, 5}}};
     return Reasons.Forward(reason);
 }
 

@@ -31,7 +31,8 @@ qor::Vector<qor::WString> ForbiddenKeywords(const TaskUserSettings& user) {
 qor::Vector<PersonalInfoEntry> ForbiddenPersonalInfo(const TaskUserSettings& user) {
     qor::Vector<PersonalInfoEntry> entries;
     if (!user.forbidPersonalInfo) return entries;
-    for (const auto& info : user.personalInfo) entries.push_back({.personalInfo = info.keyWord, .description = info.alias});
+    for (const auto& info : user.personalInfo)
+        entries.push_back({.personalInfo = info.keyWord, .description = info.alias});
     return entries;
 }
 

@@ -53,7 +53,8 @@ void SocialNetworkControl::SetSettings(const facade::Settings& settings,
     if (!facade_) return StartServices(settings, connectionFilter);
 
     qor::CheckResult(Manager()->SetSettings(settings));
-    if (connectionFilter != registrations_.connectionFilter) registrations_ = RegisterFilters(*facade_, connectionFilter);
+    if (connectionFilter != registrations_.connectionFilter)
+        registrations_ = RegisterFilters(*facade_, connectionFilter);
 }
 
 facade::Contexts SocialNetworkControl::Stop() {

@@ -46,7 +46,9 @@ protected:
     using Transition = typename helpers::StateMachine<State>::Transition;
 
     HttpAnalyzer(qor::IServiceLocator* locator, Analysis analysis, std::span<const Transition> transitions)
-        : HttpAnalyzer::ObjectBase(locator), analysis_(std::move(analysis)), state_(State::WaitingForData, transitions) {
+        : HttpAnalyzer::ObjectBase(locator),
+          analysis_(std::move(analysis)),
+          state_(State::WaitingForData, transitions) {
         const bool isNeeded = qor::Fetch(*analysis_.session, &sna_engine::IAnalysisSession::IsAnalysisNeeded);
         if (!isNeeded) ChangeState(State::Ignored);
     }

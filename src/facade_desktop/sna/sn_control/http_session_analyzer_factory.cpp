@@ -36,7 +36,8 @@ qor::ResultCode HttpSessionAnalyzerFactory::CreateRequestAnalyzer(IHttpSessionPr
                                                                   IHttpRequestAnalyzer** out) {
     return Boundary([&] {
         qor::Check(properties && out);
-        const auto context = qor::Fetch(*engine_, &IAnalysisEngine::CreateRequestAnalysis, DescribeRequest(*properties));
+        const auto context =
+            qor::Fetch(*engine_, &IAnalysisEngine::CreateRequestAnalysis, DescribeRequest(*properties));
         *out = qor::CreateSimpleObject<HttpRequestAnalyzer>(Locator(), ConnectAnalysis(*context, *properties)).detach();
     });
 }
@@ -47,7 +48,8 @@ qor::ResultCode HttpSessionAnalyzerFactory::CreateResponseAnalyzer(IHttpSessionP
         qor::Check(properties && out);
         const auto context =
             qor::Fetch(*engine_, &IAnalysisEngine::CreateResponseAnalysis, DescribeResponse(*properties));
-        *out = qor::CreateSimpleObject<HttpResponseAnalyzer>(Locator(), ConnectAnalysis(*context, *properties)).detach();
+        *out =
+            qor::CreateSimpleObject<HttpResponseAnalyzer>(Locator(), ConnectAnalysis(*context, *properties)).detach();
     });
 }
 

@@ -21,7 +21,8 @@ qor::objptr_t<service::IContacts> PerUserServices::GetContacts(const UserId& use
 void PerUserServices::SetSettings(const Settings& settings) {
     const qor::sync::LockGuard guard(lock_);
     for (auto& [userSecurityId, user] : users_) {
-        if (std::ranges::find(settings, userSecurityId, &UserSettings::userSecurityId) == settings.end()) user.Disable();
+        if (std::ranges::find(settings, userSecurityId, &UserSettings::userSecurityId) == settings.end())
+            user.Disable();
     }
     ApplyAll(settings);
 }

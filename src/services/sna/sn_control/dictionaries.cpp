@@ -42,7 +42,8 @@ public:
         qor::Vector<Record> records;
         const LockGuard guard(lock_);
         records.reserve(entries_.size());
-        for (const Entry& entry : entries_) records.emplace_back(entry.ToRecord()).lastAccessTime = entry.age.lastAccessTime;
+        for (const Entry& entry : entries_)
+            records.emplace_back(entry.ToRecord()).lastAccessTime = entry.age.lastAccessTime;
         return records;
     }
 
@@ -81,9 +82,9 @@ protected:
     }
 
     mutable qor::sync::CriticalSection lock_;
-    boost::multi_index_container<Entry, mi::indexed_by<mi::ordered_unique<mi::key<&Entry::key>>,
-                                                       mi::ordered_unique<mi::tag<Age>, mi::key<&Entry::age>>,
-                                                       FurtherIndexes...>>
+    boost::multi_index_container<
+        Entry, mi::indexed_by<mi::ordered_unique<mi::key<&Entry::key>>,
+                              mi::ordered_unique<mi::tag<Age>, mi::key<&Entry::age>>, FurtherIndexes...>>
         entries_;
 
 private:
@@ -133,7 +134,8 @@ public:
         const LockGuard guard(lock_);
         if (const UserEntry* entry = Find(id)) return Touch(*entry).user;
 
-        UserPtr user = MakeUser({.protocol = id.protocol, .id = id.id, .creationTime = DateTime(platform::SystemTime())});
+        UserPtr user =
+            MakeUser({.protocol = id.protocol, .id = id.id, .creationTime = DateTime(platform::SystemTime())});
         Add(UserEntry(user));
         notifier.MarkChanged();
         return user;

@@ -92,7 +92,8 @@ public:
             locator, MessageFactory(users, managers_.messageChains), users, managers_.messageChecker,
             ReportsSender(userSecurityId_, CreateReportChains(settings, services), time));
         if (settings.canWritePersonalInfoToTraces) {
-            eventsAnalyzer_ = qor::CreateSimpleObject<SocialNetworkEventsTracer>(locator, userSecurityId_, eventsAnalyzer_);
+            eventsAnalyzer_ =
+                qor::CreateSimpleObject<SocialNetworkEventsTracer>(locator, userSecurityId_, eventsAnalyzer_);
         }
         contacts_ = qor::CreateSimpleObject<Contacts>(locator, users);
     }
@@ -101,7 +102,9 @@ public:
         return HandOut(*eventsAnalyzer_, eventsAnalyzer, "eventsAnalyzer != 0");
     }
 
-    qor::ResultCode GetContacts(IContacts** contacts) override { return HandOut(*contacts_, contacts, "contacts != 0"); }
+    qor::ResultCode GetContacts(IContacts** contacts) override {
+        return HandOut(*contacts_, contacts, "contacts != 0");
+    }
 
     qor::ResultCode GetContactEventsSubscription(IContactEventsSubscription** contactEventsSubscription) override {
         return HandOut(*contactEvents_, contactEventsSubscription, "contactEventsSubscription != 0");
@@ -193,7 +196,8 @@ private:
     const UserId userSecurityId_;
     qor::objptr_t<ISocialNetworkEventsAnalyzer> eventsAnalyzer_;
     qor::objptr_t<IContacts> contacts_;
-    const qor::objptr_t<ContactEventsSubscription> contactEvents_ = qor::CreateSimpleObject<ContactEventsSubscription>();
+    const qor::objptr_t<ContactEventsSubscription> contactEvents_ =
+        qor::CreateSimpleObject<ContactEventsSubscription>();
     Managers managers_;
 };
 

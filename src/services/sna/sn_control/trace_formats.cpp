@@ -4,6 +4,7 @@ namespace wd::services::social_network_control {
 namespace {
 
 using qor::TraceStream;
+using social_network_control::operator<<;
 
 constexpr size_t TracedLength = 40;
 constexpr size_t Whole = std::u16string_view::npos;

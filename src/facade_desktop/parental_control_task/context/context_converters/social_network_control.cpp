@@ -25,7 +25,8 @@ ContactRecord Convert(const SocialNetworkContactEntry& entry) {
 }
 
 SocialNetworkContactEntry Convert(const ContactRecord& record) {
-    return {record.lastAccessTime.Ticks(), record.contactId.id, Kinds.Backward(record.contactId.protocol), record.email};
+    return {record.lastAccessTime.Ticks(), record.contactId.id, Kinds.Backward(record.contactId.protocol),
+            record.email};
 }
 
 UserRecord Convert(const SocialNetworkUserEntry& entry) {
@@ -51,7 +52,8 @@ SocialNetworkUserEntry Convert(const UserRecord& record) {
 }
 
 MessageChainRecord Convert(const SocialNetworkMessageChainEntry& entry) {
-    MessageChainRecord record{.id = entry.chainId, .subject = entry.subject, .lastAccessTime = DateTime(entry.lastAccessTime)};
+    MessageChainRecord record{
+        .id = entry.chainId, .subject = entry.subject, .lastAccessTime = DateTime(entry.lastAccessTime)};
     for (const qor::WString& id : entry.participants) record.participants.push_back({Kinds.Forward(entry.kind), id});
     return record;
 }
@@ -102,7 +104,8 @@ SocialNetworkUserContext Convert(const UserSocialNetworkContext& user) {
 
 }  // namespace
 
-wd::social_network_control::Contexts ToSocialNetworkControlContext(const qor::Vector<SocialNetworkUserContext>& stored) {
+wd::social_network_control::Contexts ToSocialNetworkControlContext(
+    const qor::Vector<SocialNetworkUserContext>& stored) {
     return ConvertAll(stored);
 }
 
