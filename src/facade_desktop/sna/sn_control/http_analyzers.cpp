@@ -18,7 +18,7 @@ qor::Bytes DataCollector::GetData() {
 qor::ResultCode HttpRequestAnalyzer::ProcessData(const qor::ByteRange* body, qor::Bytes* output) {
     return Boundary([&] {
         qor::Check(body && output);
-        ChangeState(Finished);
+        ChangeState(Processed);
         bool ignored = false;
         qor::CheckResult(analysis_.session->ProcessData(body, &ignored));
         qor::CheckResult(analysis_.session->ProcessEndOfData());

@@ -30,15 +30,15 @@ struct Analysis {
 };
 
 /// Guards the order of an analyser's calls. Its lock is never held while the engine runs.
-template <class Interface, class State>
+template <class Interface, class State, State Complete>
 class HttpAnalyzer : public qor::ObjectBase<Interface> {
 public:
-    /// For as long as there may be an end of the data.
+    /// For as long as the analysis can still be completed.
     qor::ResultCode IsProcessingAllowed(bool* allowed) final {
         return this->Boundary([&] {
             qor::Check(allowed);
             const qor::sync::LockGuard guard(lock_);
-            *allowed = state_.IsChangeAllowed(State::Finished);
+            *allowed = state_.IsChangeAllowed(Complete);
         });
     }
 
@@ -65,9 +65,9 @@ private:
     helpers::StateMachine<State> state_;
 };
 
-enum class RequestState { WaitingForData, Finished, Ignored };
+enum class RequestState { WaitingForData, Processed, Ignored };
 
-class HttpRequestAnalyzer : public HttpAnalyzer<IHttpRequestAnalyzer, RequestState> {
+class HttpRequestAnalyzer : public HttpAnalyzer<IHttpRequestAnalyzer, RequestState, RequestState::Processed> {
 public:
     HttpRequestAnalyzer(qor::IServiceLocator* locator, Analysis analysis)
         : HttpAnalyzer(locator, std::move(analysis), Transitions) {}
@@ -76,12 +76,12 @@ public:
 
 private:
     using enum RequestState;
-    static constexpr Transition Transitions[] = {{WaitingForData, Finished}, {WaitingForData, Ignored}};
+    static constexpr Transition Transitions[] = {{WaitingForData, Processed}, {WaitingForData, Ignored}};
 };
 
 enum class ResponseState { WaitingForData, ProcessingData, Finished, Ignored };
 
-class HttpResponseAnalyzer : public HttpAnalyzer<IHttpResponseAnalyzer, ResponseState> {
+class HttpResponseAnalyzer : public HttpAnalyzer<IHttpResponseAnalyzer, ResponseState, ResponseState::Finished> {
 public:
     HttpResponseAnalyzer(qor::IServiceLocator* locator, Analysis analysis)
         : HttpAnalyzer(locator, std::move(analysis), Transitions) {}
