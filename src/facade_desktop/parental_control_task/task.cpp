@@ -241,7 +241,7 @@ TaskContext BrenmarTask::LoadContext() const {
 }
 
 void BrenmarTask::StartSubsystems(const TaskSettings& settings, const TaskContext& context,
-                                  [[maybe_unused]] const ConnectionFilterRegistration& connectionFilter) {
+                                  const ConnectionFilterRegistration& connectionFilter) {
     TaskSubsystems subsystems;
     subsystems.applicationUsage = StartApplicationUsageControl(settings, context);
 
