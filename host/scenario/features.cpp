@@ -5,6 +5,7 @@
 #include "host/http/pipeline.h"
 #include "host/key_words/word_controls.h"
 #include "host/social_networks/social_networks.h"
+#include "host/safe_search/safe_search.h"
 #include "host/storage/data_storage.h"
 #include "host/task/product.h"
 #include "host/varnel/framework.h"
@@ -18,6 +19,7 @@ void AddAllFeatures(Host& host) {
     host.Get<Pipeline>();
     host.Get<DataStorage>();
     host.Get<ApplicationControl>();
+    host.Get<SafeSearch>();
     host.Get<VerdictServices>();
     host.Get<SocialNetworks>();
     host.Get<Product>();

@@ -14,6 +14,8 @@
 #include "facade_desktop/personal_info_control/provider.h"
 #include "facade_desktop/sna/http/social_network_http_factory.h"
 #include "facade_desktop/sna/sn_control/sn_control.h"
+#include "facade_desktop/safe_search_control/http/filter_factory_provider.h"
+#include "facade_desktop/safe_search_control/safe_search_service.h"
 #include "facade_desktop/web_site_control_facade/session_factory.h"
 #include "qor/object.h"
 #include "services/application_usage_control/application_usage_control.h"
@@ -44,6 +46,8 @@ constexpr std::initializer_list<ServedClass> ClassTable = {
     {class_id::SocialNetworkControlFactory, social_network_control::GetSocialNetworkControlFactoryObjectFactory},
     {class_id::SocialNetworkServiceFactory,
      services::social_network_control::GetSocialNetworkControlServiceFactoryObjectFactory},
+    {class_id::SafeSearchService, safe_search_control::GetSafeSearchServiceObjectFactory},
+    {class_id::SafeSearchFilterFactoryProvider, safe_search_control::GetFilterFactoryProviderObjectFactory},
     {class_id::PersonalInfoFilterFactoryProvider, personal_info_control::GetFilterFactoryProviderObjectFactory},
     {class_id::PersonalInfoControlProvider, personal_info_control::GetPersonalInfoControlProviderObjectFactory},
     {class_id::KeyWordFilterFactoryProvider, key_word_control::GetFilterFactoryProviderObjectFactory},

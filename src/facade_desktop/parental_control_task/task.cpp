@@ -9,6 +9,7 @@
 #include "facade_desktop/parental_control_task/context/context_converters/social_network_control.h"
 #include "facade_desktop/parental_control_task/context/context_serialization_task.h"
 #include "facade_desktop/parental_control_task/dumps.h"
+#include "facade_desktop/parental_control_task/safe_search_control/safe_search_control_impl.h"
 #include "facade_desktop/parental_control_task/search_activity/search_activity.h"
 #include "facade_desktop/parental_control_task/search_activity/search_result_event_sink.h"
 #include "facade_desktop/parental_control_task/social_network_control/settings_converter.h"
@@ -29,6 +30,8 @@ namespace {
 using wd::application_usage_control::ApplicationUsageSettings;
 using wd::computer_control::IUserSessionController;
 using enum qor::TraceLevel;
+
+constexpr uint32_t SafeSearchFilterValue = 20;
 
 /// What the controls hand over as they stop. A part is missing when its control did not run, or failed to stop.
 struct CollectedContext {
@@ -104,7 +107,8 @@ private:
     std::unique_ptr<key_word_control::KeyWordControl> keyWordControl_;
     std::unique_ptr<personal_info_control::PersonalInfoControl> personalInfoControl_;
 
-    // [safesearch: the unfilled file-download slot, safe-search control]
+    // [safesearch: the unfilled file-download slot]
+    std::optional<safe_search_control::SafeSearchControl> safeSearchControl_;
 
     // Written by the task manager, and read by session events.
     std::atomic<bool> started_ = false;
@@ -137,7 +141,7 @@ qor::ResultCode BrenmarTask::Initialize() {
 
         webSiteControl_.emplace(Locator());
 
-        // [safesearch: create safe-search control]
+        safeSearchControl_.emplace(Locator(), SafeSearchFilterValue);
 
         searchActivity_.emplace(Locator(), qor::CreateSimpleObject<search_activity::SearchResultEventSink>(Locator()));
         canWritePersonalInfoToTraces_ = QueryHostOption(Locator());
@@ -147,7 +151,7 @@ qor::ResultCode BrenmarTask::Initialize() {
 
 BrenmarTask::~BrenmarTask() {
     CloseEventsAndTimers();
-    // [safesearch: destroy safe-search control]
+    safeSearchControl_.reset();
 
     webSiteControl_.reset();
 
@@ -193,7 +197,7 @@ qor::ResultCode BrenmarTask::SetSettings(const TaskSettings& settings) {
 
         webSiteControl_->SetSettings(web_site_control::ConvertSettings(settings), connectionFilter);
 
-        // [safesearch: SetSettings]
+        safeSearchControl_->SetSettings(safe_search_control::CollectSafeSearchUsers(settings), connectionFilter);
 
         searchActivity_->SetSettings(CollectSearchActivityUsers(settings));
 
@@ -219,7 +223,7 @@ qor::ResultCode BrenmarTask::Start() {
         StartSubsystems(*settings, context, connectionFilter);
         webSiteControl_->Start(web_site_control::ConvertSettings(*settings), connectionFilter);
 
-        // [safesearch: start]
+        safeSearchControl_->Start(safe_search_control::CollectSafeSearchUsers(*settings), connectionFilter);
 
         searchActivity_->SetSettings(CollectSearchActivityUsers(*settings));
         searchActivity_->Start();
@@ -273,7 +277,7 @@ qor::ResultCode BrenmarTask::Stop() {
 
         // A control that fails to stop holds up neither the others nor the saving.
         CollectedContext collected;
-        // [safesearch: Boundary([&] { StopSafeSearchControl(); });]
+        if (safeSearchControl_->IsStarted()) Boundary([&] { safeSearchControl_->Stop(); });
 
         Boundary([&] { webSiteControl_->Stop(); });
 
