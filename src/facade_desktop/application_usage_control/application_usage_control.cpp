@@ -1,5 +1,7 @@
 #include "facade_desktop/application_usage_control/application_usage_control.h"
 
+#include <vector>
+
 #include "facade_desktop/application_usage_control/filtered_process_enumerator.h"
 #include "facade_desktop/application_usage_control/process_inspector.h"
 #include "facade_desktop/application_usage_control/process_monitor_events_proxy.h"

@@ -1,5 +1,7 @@
 #include "services/application_usage_control/application_usage_control.h"
 
+#include <vector>
+
 #include "qor/system/sync/lock.h"
 #include "services/application_usage_control/app_session.h"
 #include "services/application_usage_control/blocked_only_event_sink.h"
