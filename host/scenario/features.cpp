@@ -3,9 +3,10 @@
 #include "host/applications/application_control.h"
 #include "host/desktop/sessions.h"
 #include "host/http/pipeline.h"
+#include "host/internet/internet_time.h"
 #include "host/key_words/word_controls.h"
-#include "host/social_networks/social_networks.h"
 #include "host/safe_search/safe_search.h"
+#include "host/social_networks/social_networks.h"
 #include "host/storage/data_storage.h"
 #include "host/task/product.h"
 #include "host/varnel/framework.h"
@@ -23,6 +24,7 @@ void AddAllFeatures(Host& host) {
     host.Get<VerdictServices>();
     host.Get<SocialNetworks>();
     host.Get<Product>();
+    host.Get<InternetTime>();
     host.Get<WordControls>();
 }
 

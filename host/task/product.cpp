@@ -1,6 +1,7 @@
 #include "host/task/product.h"
 
 #include "api/http/ssl.h"
+#include "host/computer/computer_time.h"
 #include "host/desktop/sessions.h"
 #include "host/task/records.h"
 #include "host/task/search_monitor.h"
@@ -14,6 +15,7 @@ using namespace wd::parental_control;
 
 Product::Product(Host& host) : host_(host) {
     host.Get<Sessions>();
+    host.Get<ComputerTime>();
     host.Get<Records>();
     host.Get<SearchMonitor>();
     host.Get<WebSiteFilters>();

@@ -6,22 +6,26 @@
 #include "facade_desktop/app_content_categorizer/categorizer.h"
 #include "facade_desktop/application_usage_control/application_usage_control.h"
 #include "facade_desktop/common/parental_control_ssl_filter/ssl_filter.h"
+#include "facade_desktop/internet_usage_control/control_impl.h"
+#include "facade_desktop/internet_usage_control/http/filter_factory_provider.h"
 #include "facade_desktop/key_word_control/http/filter_factory_provider.h"
 #include "facade_desktop/key_word_control/provider.h"
 #include "facade_desktop/parental_control_task/task.h"
 #include "facade_desktop/parental_control_task/task_settings_converter.h"
 #include "facade_desktop/personal_info_control/http/filter_factory_provider.h"
 #include "facade_desktop/personal_info_control/provider.h"
-#include "facade_desktop/sna/http/social_network_http_factory.h"
-#include "facade_desktop/sna/sn_control/sn_control.h"
 #include "facade_desktop/safe_search_control/http/filter_factory_provider.h"
 #include "facade_desktop/safe_search_control/safe_search_service.h"
+#include "facade_desktop/sna/http/social_network_http_factory.h"
+#include "facade_desktop/sna/sn_control/sn_control.h"
 #include "facade_desktop/web_site_control_facade/session_factory.h"
 #include "qor/object.h"
 #include "services/application_usage_control/application_usage_control.h"
+#include "services/internet_usage_control/internet_usage_control.h"
 #include "services/key_word_control/session_factory.h"
 #include "services/parental_control_context_storage/context_storage_impl.h"
 #include "services/sna/sn_control/sn_control_service.h"
+#include "services/user_session_controller/user_session_controller.h"
 #include "services/web_site_control/web_site_control_impl.h"
 
 namespace wd {
@@ -40,6 +44,10 @@ constexpr std::initializer_list<ServedClass> ClassTable = {
      services::application_usage_control::GetApplicationUsageServiceObjectFactory},
     {class_id::ApplicationContentCategorizerFactory,
      app_content_categorizer_facade::deterministic::GetApplicationContentCategorizerObjectFactory},
+    {class_id::UserSessionController, computer_control::GetUserSessionControllerObjectFactory},
+    {class_id::InternetUsageServiceFactory, services::internet_usage_control::GetServiceFactoryObjectFactory},
+    {class_id::InternetUsageControlFactory, internet_usage_control::GetControlFactoryObjectFactory},
+    {class_id::InternetUsageFilterFactoryProvider, internet_usage_control::GetFilterFactoryProviderObjectFactory},
     {class_id::ContextStorage, parental_control::GetContextStorageObjectFactory},
     {class_id::SslFilterFactory, parental_control::GetSslFilterFactoryObjectFactory},
     {class_id::SocialNetworkFilterFactory, social_network_control::GetSocialNetworkFilterFactoryObjectFactory},

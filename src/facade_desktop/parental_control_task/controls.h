@@ -12,7 +12,13 @@ namespace social_network_control {
 class SocialNetworkControl;
 }
 
-// [computer: forward-declare computer_control::IComputerControl and internet_usage_control::InternetUsageControl]
+namespace computer_control {
+class IComputerControl;
+}
+
+namespace internet_usage_control {
+class InternetUsageControl;
+}
 
 /// The controls that exist only while the task runs.
 struct TaskSubsystems {
@@ -23,8 +29,8 @@ struct TaskSubsystems {
 
 /// The controls that the timers work on. The task keeps them alive until its timers have ended.
 struct TimedControls {
-    // [computer: IComputerControl& computer; and InternetUsageControl* internetUsage; null when absent]
-
+    computer_control::IComputerControl& computer;
+    internet_usage_control::InternetUsageControl* internetUsage;  ///< Null when absent.
     const TaskSubsystems& subsystems;
 };
 

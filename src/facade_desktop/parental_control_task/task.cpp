@@ -3,15 +3,20 @@
 #include <optional>
 
 #include "api/task/task.h"
+#include "computer_control/manager.h"
 #include "facade_desktop/parental_control_task/activity_checker/activity_checker.h"
 #include "facade_desktop/parental_control_task/application_usage_control/application_usage_control.h"
+#include "facade_desktop/parental_control_task/computer_control/settings_converter.h"
 #include "facade_desktop/parental_control_task/context/context_converters/application_usage_control.h"
+#include "facade_desktop/parental_control_task/context/context_converters/computer_control.h"
 #include "facade_desktop/parental_control_task/context/context_converters/social_network_control.h"
 #include "facade_desktop/parental_control_task/context/context_serialization_task.h"
 #include "facade_desktop/parental_control_task/dumps.h"
+#include "facade_desktop/parental_control_task/internet_usage_control/internet_usage_control_impl.h"
 #include "facade_desktop/parental_control_task/safe_search_control/safe_search_control_impl.h"
 #include "facade_desktop/parental_control_task/search_activity/search_activity.h"
 #include "facade_desktop/parental_control_task/search_activity/search_result_event_sink.h"
+#include "facade_desktop/parental_control_task/services/time_provider_product.h"
 #include "facade_desktop/parental_control_task/social_network_control/settings_converter.h"
 #include "facade_desktop/parental_control_task/social_network_control/social_network_control.h"
 #include "facade_desktop/parental_control_task/ssl_filter/ssl_connection_filter_factory.h"
@@ -27,6 +32,8 @@
 namespace wd::parental_control {
 namespace {
 
+using ComputerControl::CEventSessionStateChanged;
+using ComputerControl::SessionEvent;
 using wd::application_usage_control::ApplicationUsageSettings;
 using wd::computer_control::IUserSessionController;
 using enum qor::TraceLevel;
@@ -74,7 +81,10 @@ private:
     void StopSubsystems(CollectedContext& collected);
     void SaveContext(CollectedContext collected) const;
 
-    // [computer: private steps]
+    void CreateTimeProvider();
+    void CreateComputerControl();
+    void StartComputerControl(const TaskSettings& settings, const TaskContext& context);
+    void StopComputerControl(CollectedContext& collected);
 
     std::shared_ptr<application_usage_control::ApplicationUsageControl> StartApplicationUsageControl(
         const TaskSettings& settings, const TaskContext& context) const;
@@ -96,7 +106,9 @@ private:
     qor::objptr_t<IContextStorage> contextStorage_;
     bool canWritePersonalInfoToTraces_ = false;
     SessionTable sessionTable_;
-    // [computer: time provider, computer control, and the unfilled internet-usage slot]
+    std::shared_ptr<TimeProviderProduct> timeProvider_;
+    std::unique_ptr<computer_control::IComputerControl> computerControl_;
+    std::unique_ptr<internet_usage_control::InternetUsageControl> internetUsageControl_;  // left to the product
 
     std::shared_ptr<BrenmarReports> keywordReports_;
     std::shared_ptr<BrenmarHttpMsgReports> messageReports_;
@@ -119,6 +131,7 @@ private:
     qor::sync::CriticalSection applicationSettingsLock_;
 
     qor::sync::CriticalSection lifecycleLock_;
+    bool isComputerControlStarted_ = false;
     ssl_filter::ConnectionFilterSource connectionFilter_;
     std::optional<facade_desktop::search_activity::SearchActivity> searchActivity_;
     std::optional<PeriodicJob> contextSaving_;
@@ -132,12 +145,12 @@ qor::ResultCode BrenmarTask::Initialize() {
     return Boundary([&] {
         CreateUserSessionController();
         InitializeSessionStorageByActiveSessions();
-        // [computer: CreateTimeProvider();]
+        CreateTimeProvider();
 
         keywordReports_ = std::make_shared<BrenmarReports>();
         messageReports_ = std::make_shared<BrenmarHttpMsgReports>();
 
-        // [computer: CreateComputerControl();]
+        CreateComputerControl();
 
         webSiteControl_.emplace(Locator());
 
@@ -155,7 +168,8 @@ BrenmarTask::~BrenmarTask() {
 
     webSiteControl_.reset();
 
-    // [computer: destroy computer control, then release the time provider's services]
+    computerControl_.reset();
+    if (timeProvider_) timeProvider_->ReleaseServices();
 }
 
 void BrenmarTask::CreateUserSessionController() {
@@ -193,7 +207,7 @@ qor::ResultCode BrenmarTask::SetSettings(const TaskSettings& settings) {
         settings_.Set(settings);
 
         const auto& connectionFilter = connectionFilter_.Update(Locator(), settings);
-        // [computer: SetSettings]
+        computerControl_->SetSettings(computer_control::ConvertSettings(settings));
 
         webSiteControl_->SetSettings(web_site_control::ConvertSettings(settings), connectionFilter);
 
@@ -217,7 +231,7 @@ qor::ResultCode BrenmarTask::Start() {
         CloseEventsAndTimers();  // those of an earlier start would go on using its controls
         const auto settings = settings_.Get();
         const TaskContext context = LoadContext();
-        // [computer: StartComputerControl]
+        StartComputerControl(*settings, context);
 
         const auto& connectionFilter = connectionFilter_.Update(Locator(), *settings);
         StartSubsystems(*settings, context, connectionFilter);
@@ -228,7 +242,9 @@ qor::ResultCode BrenmarTask::Start() {
         searchActivity_->SetSettings(CollectSearchActivityUsers(*settings));
         searchActivity_->Start();
 
-        const TimedControls controls{.subsystems = **subsystems_.Get()};
+        const TimedControls controls{.computer = *computerControl_,
+                                     .internetUsage = internetUsageControl_.get(),
+                                     .subsystems = **subsystems_.Get()};
         ScheduleRepeatedContextSaving(controls);
         InitializeActivityChecker(controls);
         sessionEvents_.emplace(Locator(), static_cast<IUserSessionEventsSink&>(*this));
@@ -283,7 +299,7 @@ qor::ResultCode BrenmarTask::Stop() {
 
         searchActivity_->Stop();
         Boundary([&] { StopSubsystems(collected); });
-        // [computer: Boundary([&] { collected.computer = StopComputerControl(); }); nothing unless it was started]
+        Boundary([&] { StopComputerControl(collected); });
 
         SaveContext(std::move(collected));
     });
@@ -333,7 +349,7 @@ void BrenmarTask::SaveContext(CollectedContext collected) const {
 
 void BrenmarTask::NotifyUserSessionStarted(uint32_t sessionId) {
     QOR_TRACE(Tracer(), Progress) << "BrenmarTask::NotifyUserSessionStarted session " << sessionId;
-    // [computer: post the event]
+    computerControl_->PostEvent(CEventSessionStateChanged(sessionId, SessionEvent::Started));
 
     const PrincipalId user = qor::Fetch(*sessionController_, &IUserSessionController::GetSessionUser, sessionId);
     UpdateApplicationUsageControlState(user, true);
@@ -343,7 +359,7 @@ void BrenmarTask::NotifyUserSessionStarted(uint32_t sessionId) {
 
 void BrenmarTask::NotifyUserSessionStopped(uint32_t sessionId) {
     QOR_TRACE(Tracer(), Progress) << "BrenmarTask::NotifyUserSessionStopped session " << sessionId;
-    // [computer: post the event]
+    computerControl_->PostEvent(CEventSessionStateChanged(sessionId, SessionEvent::Stopped));
 
     const auto user = sessionTable_.Find(sessionId);
     if (!user) {
@@ -364,7 +380,35 @@ void BrenmarTask::NotifyUserSessionDestroyed(uint32_t sessionId) {
     webSiteControl_->OnUserSessionDestroyed(helpers::ConvertPrincipalIdToStringSid(*user));
 }
 
-// [computer: definitions, under a heading like those above]
+// Computer control
+
+void BrenmarTask::CreateTimeProvider() {
+    timeProvider_ = std::make_shared<TimeProviderProduct>(Locator());
+}
+
+void BrenmarTask::CreateComputerControl() {
+    ComputerControl::SetTimeProvider(timeProvider_);
+    computerControl_ = std::make_unique<ComputerControl::CComputerControlManager>(
+        qor::GetInterface<computer_control::IComputerControlRequestResolver>(Locator()), Locator(), sessionController_);
+}
+
+void BrenmarTask::StartComputerControl(const TaskSettings& settings, const TaskContext& context) {
+    computerControl_->SetContext(context_converters::ToComputerControlContext(context));
+    computerControl_->SetSettings(computer_control::ConvertSettings(settings));
+    isComputerControlStarted_ = true;  // a start that fails half-way must be stopped too
+    computerControl_->SetState(ComputerControl::ControlState::Started);
+}
+
+void BrenmarTask::StopComputerControl(CollectedContext& collected) {
+    if (!std::exchange(isComputerControlStarted_, false)) return;
+    computerControl_->SetState(ComputerControl::ControlState::Stopped);
+
+    ComputerControl::UserContextMap users;
+    if (!computerControl_->GetContext(users)) return;
+    TaskContext context;
+    context_converters::FromComputerControlContext(users, context);
+    collected.computer = std::move(context.computerControlContext);
+}
 
 // Application control, which holds only for users at an active session
 

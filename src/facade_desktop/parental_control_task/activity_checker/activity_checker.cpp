@@ -1,5 +1,6 @@
 #include "facade_desktop/parental_control_task/activity_checker/activity_checker.h"
 
+#include "computer_control/computer_control.h"
 #include "facade_desktop/parental_control_task/application_usage_control/application_usage_control.h"
 
 namespace wd::parental_control {
@@ -8,7 +9,7 @@ void ActivityChecker::RunOnce() {
     // An application that cannot be checked must not free the computer from its limits.
     Boundary([&] { controls_.subsystems.applicationUsage->CheckActivity(); });
 
-    // [computer: qor::Check(controls_.computer.CheckActivity());]
+    qor::Check(controls_.computer.CheckActivity());
 }
 
 }  // namespace wd::parental_control

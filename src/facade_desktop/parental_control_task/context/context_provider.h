@@ -15,7 +15,8 @@ public:
     TaskContext GetContext() const;
 
 private:
-    // [computer: GetComputerControlContext, GetInternetUsageControlContext]
+    void GetComputerControlContext(TaskContext& context) const;
+    void GetInternetUsageControlContext(TaskContext& context) const;
 
     void GetApplicationUsageControlContext(TaskContext& context) const;
 

@@ -1,0 +1,153 @@
+#include "computer_control/session_list.h"
+
+#include "computer_control/trace.h"
+
+namespace ComputerControl {
+
+using qor::sync::LockGuard;
+using wd::computer_control::SessionIds;
+
+CSessionList::CSessionList(CSessionCheckerBuilder& builder, qor::IServiceLocator* locator,
+                           qor::objptr_t<wd::computer_control::IUserSessionController> controller)
+    : m_builder(builder), m_locator(locator), m_sessionController(std::move(controller)) {
+    EnumerateActiveSessions();
+    CEventDispatcher::Instance().AddObserver(*this);
+}
+
+CSessionList::~CSessionList() {
+    CEventDispatcher::Instance().RemoveObserver(*this);
+}
+
+void CSessionList::SetSettings(const UserSettingsMap& settings) {
+    const LockGuard guard(m_lock);
+    TraceMessage(Info, "CSessionList: SetSettings");
+    for (const auto& [user, session] : m_sessions) {
+        const auto entry = settings.find(user);
+        session->SetSettings(entry != settings.end() ? entry->second : CUserControlSettings{}, /*apply=*/true);
+    }
+}
+
+void CSessionList::SetContext(const UserContextMap& context) {
+    const LockGuard guard(m_lock);
+    for (const auto& [user, session] : m_sessions) {
+        if (const auto entry = context.find(user); entry != context.end()) session->SetContext(entry->second);
+    }
+}
+
+UserContextMap CSessionList::GetContext() {
+    const LockGuard guard(m_lock);
+    UserContextMap context;
+    for (const auto& [user, session] : m_sessions) {
+        TraceMessage(Info, "CSessionList: get session context");
+        context[user] = session->GetContext();
+    }
+    return context;
+}
+
+void CSessionList::CheckSessions() {
+    const LockGuard guard(m_lock);
+    for (const auto& [user, session] : m_sessions) session->Check();
+}
+
+void CSessionList::DeactivateAll() {
+    const LockGuard guard(m_lock);
+    for (const auto& [user, session] : m_sessions) session->SuspendControl();
+}
+
+void CSessionList::Resynchronize() {
+    const LockGuard guard(m_lock);
+    const auto sessionIds = ListLogonSessions();
+    if (!sessionIds) return;
+
+    // With control off, going down and connecting again books and reports nothing.
+    for (const auto& [user, session] : m_sessions) {
+        if (session->IsNotDown()) session->Down();
+    }
+    ConnectActive(*sessionIds);
+}
+
+bool CSessionList::Visit(const CEventSessionStateChanged& event) {
+    const LockGuard guard(m_lock);
+    TraceMessage(Info, "CSessionList::Visit: New session event: \t\tSessionID: %u, SessionEvent: %d", event.sessionId,
+                 event.sessionEvent);
+    if (event.sessionEvent == SessionEvent::Started) ConnectSessions();
+    if (event.sessionEvent == SessionEvent::Stopped) DisconnectSession(event.sessionId);
+    return true;
+}
+
+void CSessionList::ConnectSessions() {
+    TraceMessage(Info, "CSessionList: ConnectSession");
+    EnumerateActiveSessions();
+}
+
+void CSessionList::EnumerateActiveSessions() {
+    if (const auto sessionIds = ListLogonSessions()) ConnectActive(*sessionIds);
+}
+
+std::optional<SessionIds> CSessionList::ListLogonSessions() const {
+    SessionIds sessionIds;
+    if (const qor::ResultCode answer = m_sessionController->GetActiveSessions(&sessionIds); qor::Failed(answer)) {
+        TraceMessage(Error, "CSessionList: Unable to enumerate sessions: %d", answer);
+        return std::nullopt;
+    }
+    TraceMessage(Info, "CSessionList: session count: %d", sessionIds.size());
+    return sessionIds;
+}
+
+void CSessionList::ConnectActive(const SessionIds& sessionIds) {
+    for (const uint32_t sessionId : sessionIds) {
+        bool isInactive = false;
+        if (qor::Failed(m_sessionController->GetSessionState(sessionId, &isInactive))) continue;
+        TraceMessage(Info, "CSessionList: session %d state: %d", sessionId, isInactive);
+        if (!isInactive) ConnectSession(sessionId);
+    }
+}
+
+void CSessionList::ConnectSession(uint32_t sessionId) {
+    TraceMessage(Info, "CSessionList: adding new session");
+    wd::PrincipalId principalId;
+    if (qor::Failed(m_sessionController->GetSessionUser(sessionId, &principalId))) {
+        return TraceMessage(Error, "CSessionList: unable to get sec session ID");
+    }
+
+    const std::string user = ToUserName(principalId);
+    if (const auto known = m_sessions.find(user); known != m_sessions.end()) {
+        TraceMessage(Info, "CSessionList: reconnect existing session");
+        known->second->Connect(sessionId);
+    } else if (AddSession(user).Connect(sessionId)) {
+        TraceMessage(Info, "CSessionList: new session connected");
+    }
+}
+
+CUserSession& CSessionList::AddSession(const std::string& user) {
+    auto session = std::make_unique<CUserSession>(user, m_locator.get(), m_sessionController);
+    TraceMessage(Info, "CSessionList: new session created %s", user);
+    session->SetCheckers(m_builder.CreateCheckers(*session));
+    m_builder.SetUserContext(*session);
+    TraceMessage(Info, "CSessionList: user context is saved");
+    m_builder.SetCheckersSettings(*session, /*apply=*/false);
+    TraceMessage(Info, "CSessionList: new settings are saved");
+
+    // Listed last: a session left half equipped would stay uncontrolled, and overwrite the user's saved time.
+    return *(m_sessions[user] = std::move(session));
+}
+
+void CSessionList::DisconnectSession(uint32_t sessionId) {
+    TraceMessage(Info, "CSessionList: DisonnectSession");
+    DisconnectBySessionID(sessionId);
+}
+
+void CSessionList::DisconnectBySessionID(uint32_t sessionId) {
+    TraceMessage(Info, "CSessionList: DisconnectBySessionID: %d", sessionId);
+    for (const auto& [user, session] : m_sessions) {
+        const bool isUp = session->IsNotDown();
+        TraceMessage(Info, "CSessionList::DisconnectBySessionID: state: %d , id = %d", session->GetState(),
+                     isUp ? static_cast<int>(session->GetSessionId()) : -1);
+        if (!isUp || session->GetSessionId() != sessionId) continue;
+        session->Down();
+        return TraceMessage(Info, "CSessionList: DisonnectSession session was disconnected");
+    }
+    TraceMessage(Error, "CSessionList: DisonnectSession unable get session by SID");
+}
+
+}  // namespace ComputerControl

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "computer_control/user_session.h"
+
+namespace ComputerControl {
+
+/// Equips a new session.
+class CSessionCheckerBuilder {
+public:
+    virtual ~CSessionCheckerBuilder() = default;
+
+    virtual SessionCheckers CreateCheckers(CUserSession& session) = 0;
+    virtual void SetCheckersSettings(CUserSession& session, bool apply) = 0;
+    virtual void SetUserContext(CUserSession& session) = 0;
+};
+
+/// One session for each user who has been at the computer since control began. Any thread.
+class CSessionList final : CObserver, public CVisitor, public CTemplateVisitor<CEventSessionStateChanged> {
+public:
+    /// Connects the logon sessions that are active, and follows the dispatcher's events from then on.
+    CSessionList(CSessionCheckerBuilder& builder, qor::IServiceLocator* locator,
+                 qor::objptr_t<wd::computer_control::IUserSessionController> controller);
+    ~CSessionList() override;
+
+    /// Control goes off for a user whom `settings` lack.
+    void SetSettings(const UserSettingsMap& settings);
+    void SetContext(const UserContextMap& context);
+    UserContextMap GetContext();
+    void CheckSessions();
+
+    /// Ends control of every session until the next `SetSettings`.
+    void DeactivateAll();
+
+    /// Catches up with the logons and logoffs that have happened unreported since `DeactivateAll`.
+    void Resynchronize();
+
+private:
+    bool OnEvent(const CBaseEvent& event) override { return event.Accept(*this); }
+    bool Visit(const CEventSessionStateChanged& event) override;
+
+    std::optional<wd::computer_control::SessionIds> ListLogonSessions() const;
+    void ConnectActive(const wd::computer_control::SessionIds& sessionIds);
+    void EnumerateActiveSessions();
+    void ConnectSessions();
+    void ConnectSession(uint32_t sessionId);
+    CUserSession& AddSession(const std::string& user);
+    void DisconnectSession(uint32_t sessionId);
+    void DisconnectBySessionID(uint32_t sessionId);
+
+    CSessionCheckerBuilder& m_builder;
+    const qor::objptr_t<qor::IServiceLocator> m_locator;
+    const qor::objptr_t<wd::computer_control::IUserSessionController> m_sessionController;
+
+    qor::sync::CriticalSection m_lock;
+    std::map<std::string, std::unique_ptr<CUserSession>> m_sessions;
+};
+
+}  // namespace ComputerControl

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "computer_control/records.h"
+#include "computer_control/time_provider.h"
+#include "qor/rtl/guid.h"
+
+namespace ComputerControl {
+
+enum class SessionState : uint32_t {
+    Running = 0,
+    Down = 1,
+    DownPending = 2,  ///< A lock is pending, or has been made, after a block that came while running.
+    Connecting = 3,
+    Block = 4,  ///< The same after a block that came while connecting.
+};
+
+/// A session's state and its account of time. The session's state lock guards it.
+class CSessionStateHolder {
+public:
+    SessionState GetState() const { return m_state; }
+
+    /// Leaving `Down` refreshes.
+    void SetState(SessionState state);
+
+    /// Begins a new stretch of use without booking the running one; on a new day, with nothing used.
+    void Refresh();
+
+    /// Books the running stretch of use, and begins a new one.
+    void UpdateDuration();
+
+    /// Whether the running stretch began on another day.
+    bool IsFromAnotherDay() const;
+
+    /// The running stretch of use.
+    uint32_t GetCurrentSessionDuration();
+    uint32_t GetDayUsage() { return m_dayUsage + GetCurrentSessionDuration(); }
+
+    UnixTime GetOutageStartTime() const { return m_outageStartTime; }
+    void SetOutageStartTime(UnixTime time) { m_outageStartTime = time; }
+    const fc::GUID& GetUuid() const { return m_uuid; }
+
+    CUserContext GetContext() { return {GetDayUsage(), m_outageStartTime, m_lastAccountingTime}; }
+    void SetContext(const CUserContext& context);
+
+private:
+    static constexpr UnixTime Never = UINT32_MAX;
+
+    void BeginStretch(UnixTime now);
+
+    SessionState m_state = SessionState::Down;
+    fc::GUID m_uuid = qor::CreateGuid();
+    uint32_t m_dayUsage = 0;
+    UnixTime m_outageStartTime = 0;
+
+    // The running stretch is added up from one reading of the clock to the next. A clock that steps back thus neither
+    // gives used time back nor stops the count until it has caught up.
+    UnixTime m_lastAccountingTime = Never;
+    UnixTime m_lastReading = Never;
+    uint32_t m_stretch = 0;
+};
+
+}  // namespace ComputerControl

@@ -1,0 +1,383 @@
+#include "computer_control/manager.h"
+#include "facade_desktop/parental_control_task/services/time_provider_product.h"
+#include "host/computer/computer_time.h"
+#include "host/desktop/sessions.h"
+#include "tests/support/host_test.h"
+
+namespace ComputerControl {
+namespace {
+
+using namespace std::chrono_literals;
+using qor::datetime::DateTime;
+using std::chrono::seconds;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+using Lines = std::vector<std::string>;
+
+constexpr UnixTime Monday = 1'705'276'800;  // 2024-01-15 00:00 UTC
+constexpr seconds T = 10h;
+const std::string Mia = "S-1-5-21-1-2-3-1001";
+const std::string Leo = "S-1-5-21-1-2-3-1002";
+
+constexpr UnixTime At(seconds sinceMonday) {
+    return Monday + static_cast<UnixTime>(sinceMonday.count());
+}
+
+TimePeriod Period(seconds from, seconds to) {
+    return {static_cast<int32_t>(from.count()), static_cast<int32_t>(to.count())};
+}
+
+const DayScheduleSettings OneHour{.useDayLimit = true, .dayLimitInSeconds = 3600};
+const DayScheduleSettings HourlyBreaks{
+    .useOutage = true, .outageRegularityInSeconds = 3600, .outageDurationInSeconds = 600};
+
+DayScheduleSettings Allowed(std::vector<TimePeriod> periods, DayScheduleSettings day = {}) {
+    day.usePeriods = true;
+    day.periodsList = std::move(periods);
+    return day;
+}
+
+UserSettingsMap ForMia(const DayScheduleSettings& everyDay, bool askToBlock = false) {
+    CUserControlSettings settings{.bIsEnabled = true, .m_askToBlock = askToBlock};
+    settings.scheduleSettings.fill(everyDay);
+    return {{Mia, settings}};
+}
+
+/// A manager that is told of the host's sessions, with checks only at the times that a test names.
+class ComputerControlManager : public tests::HostTest, qor::ResidentObject<wd::computer_control::IUserSessionEvents> {
+protected:
+    ComputerControlManager() {
+        SetTimeProvider(std::make_shared<TimeProviderProduct>(locator));
+        SetClock(T);
+        manager = MakeManager();
+        sessions.events.Subscribe(this);
+    }
+
+    ~ComputerControlManager() override {
+        sessions.events.Clear();
+        manager.reset();
+        SetTimeProvider(nullptr);
+    }
+
+    std::unique_ptr<CComputerControlManager> MakeManager() {
+        return std::make_unique<CComputerControlManager>(&product, locator, &sessions);
+    }
+
+    void SetClock(seconds sinceMonday) { host.clock.Set(DateTime::FromUnixSeconds(At(sinceMonday))); }
+
+    void Start(const UserSettingsMap& settings, uint32_t usedByMia = 0) {
+        manager->SetContext({{Mia, {.DayUsageDuration = usedByMia, .DayRecorded = Now()}}});
+        manager->SetSettings(settings);
+        manager->SetState(ControlState::Started);
+    }
+
+    /// As the task stops and starts, deaf to session events in between.
+    template <class Meanwhile>
+    void Restart(Meanwhile meanwhile) {
+        sessions.events.Clear();
+        manager->SetState(ControlState::Stopped);
+        const UserContextMap saved = Context();
+        meanwhile();
+        Told();
+        manager->SetContext(saved);
+        manager->SetState(ControlState::Started);
+        sessions.events.Subscribe(this);
+    }
+
+    /// The transcript since the last call.
+    Lines Told() { return host.transcript.TakeTexts(); }
+
+    /// What a check at that time brings about.
+    Lines CheckAt(seconds sinceMonday) {
+        Told();
+        SetClock(sinceMonday);
+        manager->CheckActivity();
+        host.clock.RunPosted();
+        return Told();
+    }
+
+    Lines CheckEvery3s(seconds first, seconds last) {
+        Lines all;
+        for (seconds time = first; time <= last; time += 3s) std::ranges::move(CheckAt(time), back_inserter(all));
+        return all;
+    }
+
+    UserContextMap Context() {
+        UserContextMap context;
+        manager->GetContext(context);
+        return context;
+    }
+
+    uint32_t MiasUsage() { return Context().at(Mia).DayUsageDuration; }
+
+    const host::User& mia = host.Get<host::Users>().Add("mia", qor::text::NarrowToWide(Mia));
+    const host::User& leo = host.Get<host::Users>().Add("leo", qor::text::NarrowToWide(Leo));
+    host::Sessions& sessions = host.Get<host::Sessions>();
+    host::ComputerTime& product = host.Get<host::ComputerTime>();
+    std::unique_ptr<CComputerControlManager> manager;
+
+private:
+    qor::ResultCode Post(uint32_t id, SessionEvent event) {
+        return tests::ResultOf([&] { manager->PostEvent(CEventSessionStateChanged(id, event)); });
+    }
+
+    qor::ResultCode OnSessionStart(uint32_t id) override { return Post(id, SessionEvent::Started); }
+    qor::ResultCode OnSessionStop(uint32_t id) override { return Post(id, SessionEvent::Stopped); }
+    qor::ResultCode OnOtherSessionEvent(uint32_t) override { return qor::result::Ok; }
+    qor::ResultCode OnSessionDestroy(uint32_t) override { return qor::result::Ok; }
+};
+
+TEST_F(ComputerControlManager, WarnsTwiceAndLocksOnceAtTheDayLimit) {
+    const uint32_t session = sessions.LogOn(mia);
+    Start(ForMia(OneHour), 3290);
+    EXPECT_THAT(Told(), ElementsAre("10:00:00 mia logs on", "10:00:00 mia computer time starts"));
+
+    EXPECT_THAT(CheckAt(T + 10s), IsEmpty());
+    EXPECT_THAT(CheckAt(T + 11s), ElementsAre("10:00:11 mia warning: computer time ends at 10:05:10 (day limit)"));
+    EXPECT_THAT(CheckAt(T + 250s), IsEmpty());
+    EXPECT_THAT(CheckAt(T + 251s),
+                ElementsAre("10:04:11 mia final warning: the computer locks at 10:05:11 (day limit)"));
+    EXPECT_THAT(CheckAt(T + 310s), IsEmpty());
+    EXPECT_THAT(CheckAt(T + 311s),
+                ElementsAre("10:05:11 mia is locked out", "10:05:11 mia computer time stops (day limit)"));
+    EXPECT_THAT(CheckAt(T + 1h), IsEmpty());
+    EXPECT_EQ(MiasUsage(), 3601u);
+
+    sessions.Unlock(session);
+    EXPECT_THAT(Told(), Contains("11:00:00 mia final warning: the computer locks at 11:01:00 (day limit)"));
+    EXPECT_THAT(CheckAt(T + 1h + 60s), Contains("11:01:00 mia is locked out"));
+    EXPECT_THAT(Errors(), IsEmpty());
+}
+
+TEST_F(ComputerControlManager, JudgesTheTimeOfDay) {
+    const std::vector<TimePeriod> morning = {Period(8h, 12h)};
+    const struct {
+        std::vector<TimePeriod> periods;
+        seconds logOn;
+        std::string told;
+    } cases[] = {
+        {morning, 8h - 1s, "final warning: the computer locks at 08:00:59 (schedule)"},
+        {morning, 8h, "computer time starts"},
+        {morning, 12h - 301s, "computer time starts"},
+        {morning, 12h - 300s, "warning: computer time ends at 12:00:00 (schedule)"},
+        {morning, 12h, "warning: computer time ends at 12:00:00 (schedule)"},
+        {morning, 12h + 1s, "final warning: the computer locks at 12:01:01 (schedule)"},
+        {{}, 12h, "final warning: the computer locks at 12:01:00 (schedule)"},
+        {{Period(0h, 24h)}, 24h - 1s, "computer time starts"},
+        {{Period(20h, 24h)}, 24h - 1s, "warning: computer time ends at 00:00:00 (schedule)"},
+        {{Period(8h, 12h), Period(11h, 14h)}, 12h - 10s, "warning: computer time ends at 12:00:00 (schedule)"},
+    };
+    Start({});
+    for (const auto& [periods, logOn, told] : cases) {
+        SetClock(logOn);
+        manager->SetSettings(ForMia(Allowed(periods)));
+        const uint32_t session = sessions.LogOn(mia);
+        EXPECT_EQ(Told().back(), host::FormatTime(host.clock.Now()) + " mia " + told);
+        sessions.LogOff(session);
+    }
+}
+
+TEST_F(ComputerControlManager, KeepsTheUserAwayForTheLengthOfABreak) {
+    const uint32_t session = sessions.LogOn(mia);
+    Start(ForMia(HourlyBreaks));
+    EXPECT_THAT(CheckAt(T + 3299s), IsEmpty());
+    EXPECT_THAT(CheckAt(T + 3300s), ElementsAre("10:55:00 mia warning: computer time ends at 11:00:00 (break)"));
+    EXPECT_THAT(CheckAt(T + 1h), ElementsAre("11:00:00 mia final warning: the computer locks at 11:01:00 (break)"));
+    EXPECT_THAT(CheckAt(T + 61min), ElementsAre("11:01:00 mia is locked out", "11:01:00 mia computer time stops"));
+    EXPECT_EQ(Context().at(Mia).OutageStartTime, At(T + 61min));
+
+    SetClock(T + 71min);
+    sessions.Unlock(session);
+    EXPECT_THAT(Told(), Contains("11:11:00 mia final warning: the computer locks at 11:12:00 (break)"));
+    EXPECT_THAT(CheckAt(T + 71min + 1s), Contains("11:11:01 mia the lock is called off"));
+    EXPECT_THAT(CheckAt(T + 80min), IsEmpty());
+}
+
+TEST_F(ComputerControlManager, ABlockThatWasRefusedLocksOnceTheFirstIsWithdrawn) {
+    SetClock(24h - 30s);
+    Start(ForMia(Allowed({Period(8h, 20h)}, OneHour)), 3600);
+    sessions.LogOn(mia);
+
+    const Lines told = CheckEvery3s(24h - 27s, 24h + 2min);
+    EXPECT_THAT(told, Contains("00:00:00 mia the lock is called off"));
+    EXPECT_THAT(told, Contains("00:00:00 mia final warning: the computer locks at 00:01:00 (schedule)"));
+    EXPECT_THAT(told, Contains(HasSubstr("is locked out")).Times(1));
+    EXPECT_THAT(told, Contains("00:01:00 mia is locked out"));
+}
+
+TEST_F(ComputerControlManager, LetsTheResolverDecide) {
+    Start(ForMia(OneHour, /*askToBlock=*/true), 3600);
+
+    uint32_t session = sessions.LogOn(mia);
+    EXPECT_EQ(Told().back(), "10:00:00 mia may the computer lock at 10:01:00 (day limit)?  ->  yes");
+    EXPECT_THAT(CheckAt(T + 59s), IsEmpty());
+    EXPECT_THAT(CheckAt(T + 60s), Contains("10:01:00 mia is locked out"));
+
+    product.FailWith(qor::result::AccessDenied);
+    sessions.Unlock(session);
+    EXPECT_THAT(CheckAt(T + 60s), Contains("10:01:00 mia is locked out"));
+
+    product.FailWith(qor::result::Ok);
+    product.resolution = BlockResolution::DoNotBlock;
+    sessions.Unlock(session);
+    EXPECT_THAT(Told(),
+                ElementsAre("10:01:00 mia unlocks the screen", "10:01:00 mia computer time starts", HasSubstr("->  no"),
+                            "10:01:00 mia the lock is called off", "10:01:00 mia computer time stops (day limit)",
+                            "10:01:00 mia computer time starts (day limit)"));
+    EXPECT_THAT(CheckEvery3s(T + 63s, T + 10min), IsEmpty());
+}
+
+TEST_F(ComputerControlManager, TriesToLockOnlyOnce) {
+    sessions.LogOn(mia);
+    Start(ForMia(OneHour), 3600);
+    sessions.FailWith(qor::result::AccessDenied);
+    CheckAt(T + 60s);
+    sessions.FailWith(qor::result::Ok);
+    EXPECT_THAT(CheckEvery3s(T + 63s, T + 5min), IsEmpty());
+    EXPECT_THAT(Errors(), ElementsAre("CUserSession: Unable to deactivate session"));
+}
+
+TEST_F(ComputerControlManager, CallsOffAPendingLockWhenTheLimitGoes) {
+    UserSettingsMap switchedOff = ForMia(OneHour);
+    switchedOff[Mia].bIsEnabled = false;
+    const UserSettingsMap changes[] = {
+        {}, {{Mia, {}}}, switchedOff, ForMia({.useDayLimit = true, .dayLimitInSeconds = 7200})};
+
+    for (const UserSettingsMap& change : changes) {
+        SetClock(T);
+        manager = nullptr;
+        manager = MakeManager();
+        Start(ForMia(OneHour), 3600);
+        const uint32_t session = sessions.LogOn(mia);
+        EXPECT_THAT(Told().back(), HasSubstr("final warning"));
+
+        manager->SetSettings(change);
+        manager->CheckActivity();
+        EXPECT_THAT(Told(), Contains("10:00:00 mia the lock is called off"));
+        EXPECT_THAT(CheckAt(T + 2min), IsEmpty());
+        sessions.LogOff(session);
+    }
+}
+
+TEST_F(ComputerControlManager, ARestartResumesControlWithoutChargingThePause) {
+    sessions.LogOn(mia);
+    Start(ForMia(OneHour), 3000);
+    SetClock(T + 100s);
+    Restart([&] { SetClock(T + 1h); });
+    EXPECT_THAT(Told(), ElementsAre("11:00:00 mia computer time starts"));
+    EXPECT_EQ(MiasUsage(), 3100u);
+    EXPECT_THAT(CheckAt(T + 1h + 441s), ElementsAre(HasSubstr("final warning")));
+}
+
+TEST_F(ComputerControlManager, ARestartCatchesUpWithLogonsAndLogoffs) {
+    UserSettingsMap settings = ForMia(OneHour);
+    settings[Leo] = settings[Mia];
+    const uint32_t session = sessions.LogOn(mia);
+    Start(settings, 3000);
+    Restart([&] {
+        sessions.LogOff(session);
+        sessions.LogOn(leo);
+    });
+    EXPECT_THAT(Told(), ElementsAre("10:00:00 leo computer time starts"));
+    EXPECT_THAT(CheckAt(T + 1h), ElementsAre("11:00:00 leo final warning: the computer locks at 11:01:00 (day limit)"));
+    EXPECT_EQ(MiasUsage(), 3000u);
+}
+
+TEST_F(ComputerControlManager, AClockThatStepsBackNeitherGivesNorTakesTime) {
+    sessions.LogOn(mia);
+    Start(ForMia(OneHour), 1000);
+    CheckAt(T + 600s);
+    EXPECT_THAT(CheckAt(T - 2h), IsEmpty());
+    EXPECT_EQ(MiasUsage(), 1600u);
+    EXPECT_THAT(CheckAt(T - 2h + 2000s), ElementsAre(HasSubstr("final warning")));
+
+    EXPECT_THAT(CheckAt(T - 3h), IsEmpty());
+    EXPECT_THAT(CheckAt(T - 3h + 59s), IsEmpty());
+    EXPECT_THAT(CheckAt(T - 3h + 60s), Contains(HasSubstr("is locked out")));
+}
+
+TEST_F(ComputerControlManager, EachDayBeginsWithNothingUsed) {
+    const uint32_t session = sessions.LogOn(mia);
+    Start(ForMia(OneHour), 3000);
+    EXPECT_THAT(CheckAt(24h), ElementsAre("00:00:00 mia computer time stops", "00:00:00 mia computer time starts"));
+    EXPECT_EQ(MiasUsage(), 0u);
+
+    // A machine that wakes the next morning may report the locked screen before any check has seen the new day.
+    SetClock(48h + 7h);
+    sessions.Lock(session);
+    sessions.Unlock(session);
+    EXPECT_EQ(MiasUsage(), 0u);
+    EXPECT_THAT(Told(), Not(Contains(HasSubstr("warning"))));
+}
+
+TEST_F(ComputerControlManager, RestoresOnlyTodaysContextAndKeepsThatOfAbsentUsers) {
+    const CUserContext leos{.DayUsageDuration = 5, .OutageStartTime = 6, .DayRecorded = 7};
+    const struct {
+        UnixTime recorded;
+        uint32_t usage;
+    } cases[] = {{At(0h), 1234}, {At(-1s), 0}, {At(T - 31 * 24h), 0}, {At(T + 31 * 24h), 0}};
+
+    sessions.LogOn(mia);
+    for (const auto& [recorded, usage] : cases) {
+        manager = MakeManager();
+        manager->SetContext({{Mia, {.DayUsageDuration = 1234, .DayRecorded = recorded}}, {Leo, leos}});
+        manager->SetSettings(ForMia(OneHour));
+        manager->SetState(ControlState::Started);
+        EXPECT_EQ(Context(), (UserContextMap{{Mia, {usage, 0, At(T)}}, {Leo, leos}})) << recorded;
+    }
+}
+
+TEST_F(ComputerControlManager, OutlivesTheManagerBeforeIt) {
+    auto earlier = std::exchange(manager, MakeManager());
+    Start(ForMia(OneHour), 3600);
+    earlier.reset();
+    sessions.LogOn(mia);
+    EXPECT_THAT(CheckAt(T + 60s), Contains("10:01:00 mia is locked out"));
+}
+
+TEST_F(ComputerControlManager, AClockThatFailsOnceDoesNotLoseABlock) {
+    struct FlakyClock : TimeProvider {
+        int64_t GetCurrentTime() override {
+            qor::Check(--callsUntilFailure != 0);
+            return clock->GetCurrentTime();
+        }
+        void GetLocalTime(std::tm& local, int32_t time) override { clock->GetLocalTime(local, time); }
+
+        const std::shared_ptr<TimeProvider> clock = GetTimeProvider();
+        int callsUntilFailure = 0;
+    };
+    const auto clock = std::make_shared<FlakyClock>();
+    SetTimeProvider(clock);
+    const uint32_t session = sessions.LogOn(mia);
+
+    for (int failingCall = 1; failingCall <= 10; ++failingCall) {
+        SetClock(T);
+        manager = MakeManager();
+        Start(ForMia(OneHour), 3500);
+        clock->callsUntilFailure = failingCall;
+        tests::ResultOf([&] { CheckAt(T + 50s); });
+        clock->callsUntilFailure = 0;
+        EXPECT_THAT(CheckEvery3s(T + 53s, T + 2min), Contains(HasSubstr("is locked out"))) << failingCall;
+        sessions.Unlock(session);
+    }
+}
+
+TEST_F(ComputerControlManager, TracesItsSettingsAndContext) {
+    host.tracer.SetLevel(qor::TraceLevel::Progress);
+    Start(ForMia(Allowed({Period(1s, 2s), Period(3s, 4s)}, OneHour)), 5);
+    EXPECT_TRUE(host.tracer.Mentions(
+        "new settings are saved\n[\n{\nuser: " + Mia +
+        ", settings:\n{\nbIsEnabled: 1, m_askToBlock: 0, scheduleSettings:\n[\n0: {\nuseDayLimit: 1, "
+        "dayLimitInSeconds: "
+        "3600\nuseOutage: 0, outageRegularityInSeconds: 0, outageDurationInSeconds: 0\nusePeriods: 1\nperiodsList: "
+        "[{1, 2}{3, 4}]\n}\n1: {"));
+    EXPECT_TRUE(
+        host.tracer.Mentions("context is loaded\n[\n{ user: " + Mia +
+                             ", context: { DayRecorded: 1705312800, DayUsageDuration: 5, OutageStartTime: 0} }\n]"));
+}
+
+}  // namespace
+}  // namespace ComputerControl
