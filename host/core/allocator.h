@@ -15,7 +15,7 @@ public:
     void* Reallocate(void* old, uint32_t size) {
         if (++requests_ == failingRequest_) return nullptr;
         const bool isNew = old == nullptr;
-        void* const block = std::realloc(old, size);
+        void* const block = isNew ? std::malloc(size) : std::realloc(old, size);
         if (block && isNew) ++blocksHeld_;
         return block;
     }

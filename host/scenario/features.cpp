@@ -1,5 +1,6 @@
 #include "host/scenario/features.h"
 
+#include "host/application_settings/settings_window.h"
 #include "host/applications/application_control.h"
 #include "host/desktop/sessions.h"
 #include "host/http/pipeline.h"
@@ -25,6 +26,7 @@ void AddAllFeatures(Host& host) {
     host.Get<SocialNetworks>();
     host.Get<Product>();
     host.Get<InternetTime>();
+    host.Get<SettingsWindow>();
     host.Get<WordControls>();
 }
 

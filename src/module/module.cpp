@@ -10,6 +10,7 @@
 #include "facade_desktop/internet_usage_control/http/filter_factory_provider.h"
 #include "facade_desktop/key_word_control/http/filter_factory_provider.h"
 #include "facade_desktop/key_word_control/provider.h"
+#include "facade_desktop/parental_control/app_settings_facade.h"
 #include "facade_desktop/parental_control_task/task.h"
 #include "facade_desktop/parental_control_task/task_settings_converter.h"
 #include "facade_desktop/personal_info_control/http/filter_factory_provider.h"
@@ -49,6 +50,7 @@ constexpr std::initializer_list<ServedClass> ClassTable = {
     {class_id::InternetUsageControlFactory, internet_usage_control::GetControlFactoryObjectFactory},
     {class_id::InternetUsageFilterFactoryProvider, internet_usage_control::GetFilterFactoryProviderObjectFactory},
     {class_id::ContextStorage, parental_control::GetContextStorageObjectFactory},
+    {class_id::ApplicationSettingsFacade, parental_control::GetFacadeObjectFactory},
     {class_id::SslFilterFactory, parental_control::GetSslFilterFactoryObjectFactory},
     {class_id::SocialNetworkFilterFactory, social_network_control::GetSocialNetworkFilterFactoryObjectFactory},
     {class_id::SocialNetworkControlFactory, social_network_control::GetSocialNetworkControlFactoryObjectFactory},

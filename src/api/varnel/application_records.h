@@ -11,11 +11,11 @@
 
 namespace varnel {
 
-struct cFileHashMD5 : Record<cFileHashMD5, 0xbf8b8900> {
+struct cFileHashMD5 final : Record<cFileHashMD5, 0xbf8b8900> {
     qor::Hash16 hash = {};
 };
 
-struct cDayTimeRange2 : Record<cDayTimeRange2, 0x0fad5d00> {
+struct cDayTimeRange2 final : Record<cDayTimeRange2, 0x0fad5d00> {
     static constexpr uint32_t Allowed = 1;
     static constexpr uint32_t Midnight = 86400;
 
@@ -24,7 +24,7 @@ struct cDayTimeRange2 : Record<cDayTimeRange2, 0x0fad5d00> {
     uint32_t to = 0;
 };
 
-struct cDayTimeSpace : Record<cDayTimeSpace, 0x0fad5e00> {
+struct cDayTimeSpace final : Record<cDayTimeSpace, 0x0fad5e00> {
     /// With one period, the whole day. Raises when there is no memory for it.
     cDayTimeSpace();
 
@@ -37,20 +37,20 @@ struct cDayTimeSpace : Record<cDayTimeSpace, 0x0fad5e00> {
     uint32_t outageDurationInSeconds = 0;
 };
 
-struct cWeekTimeSpace2 : Record<cWeekTimeSpace2, 0x0fad5f00> {
+struct cWeekTimeSpace2 final : Record<cWeekTimeSpace2, 0x0fad5f00> {
     std::array<cDayTimeSpace, 7> days;
 };
 
-struct cAppControlAppCategoryId : Record<cAppControlAppCategoryId, 0x0fad3400> {
+struct cAppControlAppCategoryId final : Record<cAppControlAppCategoryId, 0x0fad3400> {
     fc::GUID id;
 };
 
-struct cAppControlAppCategorySettings : Record<cAppControlAppCategorySettings, 0x0fad3300> {
+struct cAppControlAppCategorySettings final : Record<cAppControlAppCategorySettings, 0x0fad3300> {
     cAppControlAppCategoryId category;
     Bool blocked;
 };
 
-struct cAppControlAppSettings : Record<cAppControlAppSettings, 0x0fadaf00> {
+struct cAppControlAppSettings final : Record<cAppControlAppSettings, 0x0fadaf00> {
     static constexpr uint64_t LastSecondOf1969 = 0x563aff9ba7211f00;
 
     Uint64 applicationId;

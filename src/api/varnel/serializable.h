@@ -78,8 +78,8 @@ protected:
 };
 
 /// Gives `Self` the operations of a record. Its fields copy themselves, and raise when memory runs out.
-template <class Self, SerId Id>
-class Record : public cSerializable {
+template <class Self, SerId Id, class Base = cSerializable>
+class Record : public Base {
 public:
     static constexpr SerId serId = Id;
 
@@ -88,7 +88,7 @@ public:
     uint32_t size() const override { return sizeof(Self); }
 
     ResultCode assign(const cSerializable& source, bool strict, bool checkOnly) override {
-        if (!source.isBasedOn(Id)) return strict ? WrongTypeStrict : qor::result::InvalidType;
+        if (!source.isBasedOn(Id)) return strict ? cSerializable::WrongTypeStrict : qor::result::InvalidType;
         if (checkOnly) return qor::result::Ok;
         return qor::Boundary(nullptr, [&] { static_cast<Self&>(*this) = static_cast<const Self&>(source); });
     }

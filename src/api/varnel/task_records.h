@@ -11,18 +11,18 @@
 
 namespace varnel {
 
-struct cVnOutagePeriods : Record<cVnOutagePeriods, 0xf40e4de7> {
+struct cVnOutagePeriods final : Record<cVnOutagePeriods, 0xf40e4de7> {
     uint32_t regularityInSeconds = 0;
     uint32_t durationInSeconds = 0;
 };
 
-struct cVnTimeOfDayRange : Record<cVnTimeOfDayRange, 0x34d1913f> {
+struct cVnTimeOfDayRange final : Record<cVnTimeOfDayRange, 0x34d1913f> {
     uint32_t kind = 0;
     uint32_t start = 0;
     uint32_t end = 0;
 };
 
-struct cVnDayTimeRestriction : Record<cVnDayTimeRestriction, 0xb4cb9de1> {
+struct cVnDayTimeRestriction final : Record<cVnDayTimeRestriction, 0xb4cb9de1> {
     Bool useDayLimit;
     uint32_t dayLimitInSeconds = 0;
     Bool usePeriods;
@@ -31,11 +31,11 @@ struct cVnDayTimeRestriction : Record<cVnDayTimeRestriction, 0xb4cb9de1> {
     cVnOutagePeriods outage;
 };
 
-struct cVnWeekScheduleRestriction : Record<cVnWeekScheduleRestriction, 0xa58d0ffd> {
+struct cVnWeekScheduleRestriction final : Record<cVnWeekScheduleRestriction, 0xa58d0ffd> {
     std::array<cVnDayTimeRestriction, 7> days;
 };
 
-struct cVnApplicationSettings : Record<cVnApplicationSettings, 0xb31356dd> {
+struct cVnApplicationSettings final : Record<cVnApplicationSettings, 0xb31356dd> {
     Uint64 applicationId;
     qor::Hash16 applicationHash = {};
     Bool isInBlackList;
@@ -44,12 +44,12 @@ struct cVnApplicationSettings : Record<cVnApplicationSettings, 0xb31356dd> {
     Opaque<4> padding = {};
 };
 
-struct cVnCategorySettings : Record<cVnCategorySettings, 0xa56f4777> {
+struct cVnCategorySettings final : Record<cVnCategorySettings, 0xa56f4777> {
     fc::GUID categoryId;
     Bool isEnabled;
 };
 
-struct cVnApplicationControlUserSettings : Record<cVnApplicationControlUserSettings, 0x795950f1> {
+struct cVnApplicationControlUserSettings final : Record<cVnApplicationControlUserSettings, 0x795950f1> {
     Bool isEnabled;
     cVector<cVnApplicationSettings> applications;
     cVector<cVnCategorySettings> categories;
@@ -59,7 +59,7 @@ struct cVnApplicationControlUserSettings : Record<cVnApplicationControlUserSetti
     cVector<uint32_t> blockedContentCategories;
 };
 
-struct cVnComputerControlUserSettings : Record<cVnComputerControlUserSettings, 0x40ff428e> {
+struct cVnComputerControlUserSettings final : Record<cVnComputerControlUserSettings, 0x40ff428e> {
     cVnComputerControlUserSettings();
 
     Bool isEnabled;
@@ -69,52 +69,52 @@ struct cVnComputerControlUserSettings : Record<cVnComputerControlUserSettings, 0
     DateTime timeStamp;
 };
 
-struct cVnFileDownloadFormatSettings : Record<cVnFileDownloadFormatSettings, 0x41d29511> {
+struct cVnFileDownloadFormatSettings final : Record<cVnFileDownloadFormatSettings, 0x41d29511> {
     Bool isEnabled;
     uint32_t format = 0;
 };
 
-struct cVnFileDownloadControlUserSettings : Record<cVnFileDownloadControlUserSettings, 0xcf4e014f> {
+struct cVnFileDownloadControlUserSettings final : Record<cVnFileDownloadControlUserSettings, 0xcf4e014f> {
     Bool isEnabled;
     cVector<cVnFileDownloadFormatSettings> formats;
 };
 
-struct cVnInternetControlUserSettings : Record<cVnInternetControlUserSettings, 0x4de41a87> {
+struct cVnInternetControlUserSettings final : Record<cVnInternetControlUserSettings, 0x4de41a87> {
     Bool isEnabled;
     cVnWeekScheduleRestriction schedule;
 };
 
-struct cVnKeywordSettings : Record<cVnKeywordSettings, 0x5cd0459a> {
+struct cVnKeywordSettings final : Record<cVnKeywordSettings, 0x5cd0459a> {
     Bool isEnabled;
     VarnelString keyWord;
 };
 
-struct cVnKeywordControlUserSettings : Record<cVnKeywordControlUserSettings, 0x91096e36> {
+struct cVnKeywordControlUserSettings final : Record<cVnKeywordControlUserSettings, 0x91096e36> {
     Bool isEnabled;
     cVector<cVnKeywordSettings> keywords;
 };
 
-struct cVnPersonalInfo : Record<cVnPersonalInfo, 0xf8a279a7> {
+struct cVnPersonalInfo final : Record<cVnPersonalInfo, 0xf8a279a7> {
     VarnelString text;
     VarnelString alias;
 };
 
-struct cVnPersonalInfoControlUserSettings : Record<cVnPersonalInfoControlUserSettings, 0x026f4456> {
+struct cVnPersonalInfoControlUserSettings final : Record<cVnPersonalInfoControlUserSettings, 0x026f4456> {
     Bool isEnabled;
     cVector<cVnPersonalInfo> items;
 };
 
-struct cVnSafeSearchUserSettings : Record<cVnSafeSearchUserSettings, 0x718ba6a4> {
+struct cVnSafeSearchUserSettings final : Record<cVnSafeSearchUserSettings, 0x718ba6a4> {
     Bool isEnabled;
     Bool searchActivityEnabled;
 };
 
-struct cVnContactId : Record<cVnContactId, 0x8f038047> {
+struct cVnContactId final : Record<cVnContactId, 0x8f038047> {
     uint32_t kind = 0;
     VarnelString identifier;
 };
 
-struct cVnSocialNetworkControlUserSettings : Record<cVnSocialNetworkControlUserSettings, 0x83fb9cce> {
+struct cVnSocialNetworkControlUserSettings final : Record<cVnSocialNetworkControlUserSettings, 0x83fb9cce> {
     Bool isEnabled;
     cVector<cVnContactId> blackListOfUsers;
     Bool contactsCheckingMode;
@@ -123,14 +123,14 @@ struct cVnSocialNetworkControlUserSettings : Record<cVnSocialNetworkControlUserS
     Bool forbidPersonalInfo;
 };
 
-struct cVnUrlRule : Record<cVnUrlRule, 0x035d8533> {
+struct cVnUrlRule final : Record<cVnUrlRule, 0x035d8533> {
     Bool isEnabled;
     Bool isBlackList;
     VarnelString urlMask;
     Bool needExpandMask;
 };
 
-struct cVnWebSiteControlUserSettings : Record<cVnWebSiteControlUserSettings, 0x8019127b> {
+struct cVnWebSiteControlUserSettings final : Record<cVnWebSiteControlUserSettings, 0x8019127b> {
     Bool isEnabled;
     Bool allowWhiteListOnly;
     cVector<cVnUrlRule> urlRules;
@@ -139,7 +139,7 @@ struct cVnWebSiteControlUserSettings : Record<cVnWebSiteControlUserSettings, 0x8
     Bool webActivityEnabled;
 };
 
-struct cVnParentalControlTaskUserSettings : Record<cVnParentalControlTaskUserSettings, 0xbe48d8f1> {
+struct cVnParentalControlTaskUserSettings final : Record<cVnParentalControlTaskUserSettings, 0xbe48d8f1> {
     Bool isEnabled;
     VarnelString userId;  ///< The SID as text.
     cVnApplicationControlUserSettings applicationControl;
