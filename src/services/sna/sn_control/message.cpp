@@ -1,5 +1,7 @@
 #include "services/sna/sn_control/message.h"
 
+#include <functional>
+
 namespace wd::services::social_network_control {
 namespace {
 

@@ -1,5 +1,7 @@
 #include "services/sna/sn_control/trace_formats.h"
 
+#include <span>
+
 namespace wd::services::social_network_control {
 namespace {
 
