@@ -3,6 +3,7 @@
 #include "host/application_settings/settings_window.h"
 #include "host/applications/application_control.h"
 #include "host/desktop/sessions.h"
+#include "host/downloads/downloads.h"
 #include "host/http/pipeline.h"
 #include "host/internet/internet_time.h"
 #include "host/key_words/word_controls.h"
@@ -28,6 +29,7 @@ void AddAllFeatures(Host& host) {
     host.Get<InternetTime>();
     host.Get<SettingsWindow>();
     host.Get<WordControls>();
+    host.Get<Downloads>();
 }
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #include "host/storage/xml.h"
 
+#include <map>
 #include <sstream>
 
 #include <boost/property_tree/xml_parser.hpp>

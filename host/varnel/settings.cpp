@@ -165,10 +165,13 @@ void ReadPersonalInfo(const Field& field, cVnPersonalInfoControlUserSettings& co
 }
 
 void ReadDownloads(const Field& field, cVnFileDownloadControlUserSettings& control) {
-    for (const Field& item : ReadSwitch(field, control.isEnabled)["blocked"].Items()) {
-        cVnFileDownloadFormatSettings& entry = Append(control.formats);
-        entry.isEnabled = true;
-        entry.format = ReadByte(item);
+    const Field lists = ReadSwitch(field, control.isEnabled);
+    for (const bool isBlocked : {true, false}) {
+        for (const Field& item : lists[isBlocked ? "blocked" : "monitored"].Items()) {
+            cVnFileDownloadFormatSettings& entry = Append(control.formats);
+            entry.isEnabled = isBlocked;
+            entry.format = ReadByte(item);
+        }
     }
 }
 

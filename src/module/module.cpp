@@ -6,6 +6,8 @@
 #include "facade_desktop/app_content_categorizer/categorizer.h"
 #include "facade_desktop/application_usage_control/application_usage_control.h"
 #include "facade_desktop/common/parental_control_ssl_filter/ssl_filter.h"
+#include "facade_desktop/file_download_control/file_download_control.h"
+#include "facade_desktop/file_download_control/http/filter_factory_provider.h"
 #include "facade_desktop/internet_usage_control/control_impl.h"
 #include "facade_desktop/internet_usage_control/http/filter_factory_provider.h"
 #include "facade_desktop/key_word_control/http/filter_factory_provider.h"
@@ -22,6 +24,7 @@
 #include "facade_desktop/web_site_control_facade/session_factory.h"
 #include "qor/object.h"
 #include "services/application_usage_control/application_usage_control.h"
+#include "services/file_transfer_control/file_transfer_control.h"
 #include "services/internet_usage_control/internet_usage_control.h"
 #include "services/key_word_control/session_factory.h"
 #include "services/parental_control_context_storage/context_storage_impl.h"
@@ -56,6 +59,9 @@ constexpr std::initializer_list<ServedClass> ClassTable = {
     {class_id::SocialNetworkControlFactory, social_network_control::GetSocialNetworkControlFactoryObjectFactory},
     {class_id::SocialNetworkServiceFactory,
      services::social_network_control::GetSocialNetworkControlServiceFactoryObjectFactory},
+    {class_id::FileDownloadFilterFactoryProvider, file_download_control::GetFilterFactoryProviderObjectFactory},
+    {class_id::FileDownloadControlProvider, file_download_control::GetFileDownloadControlProviderObjectFactory},
+    {class_id::FileTransferControl, services::file_transfer_control::GetFileTransferControlObjectFactory},
     {class_id::SafeSearchService, safe_search_control::GetSafeSearchServiceObjectFactory},
     {class_id::SafeSearchFilterFactoryProvider, safe_search_control::GetFilterFactoryProviderObjectFactory},
     {class_id::PersonalInfoFilterFactoryProvider, personal_info_control::GetFilterFactoryProviderObjectFactory},

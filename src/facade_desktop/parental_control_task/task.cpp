@@ -12,6 +12,7 @@
 #include "facade_desktop/parental_control_task/context/context_converters/social_network_control.h"
 #include "facade_desktop/parental_control_task/context/context_serialization_task.h"
 #include "facade_desktop/parental_control_task/dumps.h"
+#include "facade_desktop/parental_control_task/file_download_control/file_download_control.h"
 #include "facade_desktop/parental_control_task/internet_usage_control/internet_usage_control_impl.h"
 #include "facade_desktop/parental_control_task/safe_search_control/safe_search_control_impl.h"
 #include "facade_desktop/parental_control_task/search_activity/search_activity.h"
@@ -115,11 +116,11 @@ private:
 
     std::optional<web_site_control::WebSiteControl> webSiteControl_;
 
-    // These two stay empty: the host drives both controls itself.
+    // These three stay empty: the host drives their controls itself.
     std::unique_ptr<key_word_control::KeyWordControl> keyWordControl_;
     std::unique_ptr<personal_info_control::PersonalInfoControl> personalInfoControl_;
+    std::unique_ptr<file_download_control::FileDownloadControl> fileDownloadControl_;
 
-    // [safesearch: the unfilled file-download slot]
     std::optional<safe_search_control::SafeSearchControl> safeSearchControl_;
 
     // Written by the task manager, and read by session events.
