@@ -15,7 +15,7 @@ build:
 	@$(call compile,release)
 
 demo: build
-	build/release/tutelix-host classes
+	build/release/tutelix-host play examples/school-day.json
 
 test:
 	@$(INSTALL) build test

@@ -13,7 +13,7 @@
 namespace bench {
 
 /// A row below the measurements: how many times the cost of one benchmark is that of another, in the same run.
-/// The cost is the time for each byte where a benchmark counts bytes, else for each iteration. Benchmarks go by their
+/// The cost is its counter "heap_bytes", else its time for each byte, else for each iteration. Benchmarks go by their
 /// names with their arguments, as in "WebSiteResponse/100".
 ///
 ///     const bench::Ratio users{"a response, 100 users against 1", "Response/100", "Response/1", bench::AtMost{1.3}};

@@ -36,10 +36,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            const auto speed = run.counters.find("bytes_per_second");
             const std::string& arguments = run.run_name.args;
-            costs_[run.run_name.function_name + (arguments.empty() ? "" : "/") + arguments] =
-                speed != run.counters.end() ? 1 / speed->second : run.real_accumulated_time / run.iterations;
+            costs_[run.run_name.function_name + (arguments.empty() ? "" : "/") + arguments] = CostOf(run);
         }
     }
 
@@ -55,6 +53,12 @@ public:
     }
 
 private:
+    static double CostOf(const Run& run) {
+        if (run.counters.contains("heap_bytes")) return run.counters.at("heap_bytes");
+        if (run.counters.contains("bytes_per_second")) return 1 / run.counters.at("bytes_per_second");
+        return run.real_accumulated_time / run.iterations;
+    }
+
     std::map<std::string, double> costs_;
 };
 

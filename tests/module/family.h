@@ -1,0 +1,43 @@
+#pragma once
+
+namespace tests {
+
+/// Every control is on for mia, and the steps give each something to do within two minutes.
+inline constexpr const char* EveryControl = R"({
+    "start": "2024-03-04 15:00:00",
+    "storage": "storage",
+    "settings": {"ratingSystem": "PEGI", "temporaryWhiteList": true},
+    "users": {
+        "mia": {"sid": "S-1-5-21-1-2-3-1001",
+                "computer": {"dayLimit": 7200},
+                "internet": {"allowed": "07:00-21:00"},
+                "applications": {"blackList": "poker", "limits": {"kart": {"dayLimit": 1800}}, "age": 12},
+                "webSites": {"blackList": "casino.example", "deniedCategories": 22, "webActivity": true},
+                "safeSearch": true,
+                "searchActivity": true,
+                "keyWords": {"words": "vodka"},
+                "personalInfo": {"data": {"home address": "12 Elm Street"}},
+                "downloads": {"blocked": 1},
+                "socialNetworks": {"blackList": "eve", "forbidKeyWords": true}},
+        "ben": {"sid": "S-1-5-21-1-2-3-1002"}},
+    "categories": {"kart race": {"in": "games", "id": "10000000000000000000000000000001"}},
+    "applications": {"kart": {"category": "kart race"}},
+    "sites": {"horror.example": {"cloud": 22}, "games.example": {"categories": 22}}})";
+
+inline constexpr const char* EveryControlActs = R"([
+    {"logOn": "mia"},
+    {"user": "mia", "launch": "poker"},
+    {"user": "mia", "launch": "kart"},
+    {"user": "mia", "get": "https://www.bing.com/search?q=owls"},
+    {"user": "mia", "search": "https://www.bing.com/search?q=owls"},
+    {"user": "mia", "grant": "http://games.example/"},
+    {"user": "mia", "visit": "http://games.example/"},
+    {"user": "mia", "visit": "http://horror.example/"},
+    {"user": "mia", "post": "http://prizes.example/", "body": ["vodka to 12 Elm ", "Street"]},
+    {"user": "mia", "get": "http://prizes.example/a.txt", "response": {"body": {"hex": "4d5a900003000000"}}},
+    {"user": "mia", "sendMessage": "vodka?", "to": "eve", "chain": "party"},
+    {"change": {"users": {"ben": {"safeSearch": true}}}},
+    {"addApplication": "explorer", "user": "mia"},
+    {"at": "15:01:01", "logOff": "mia"}])";
+
+}  // namespace tests
