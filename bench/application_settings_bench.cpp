@@ -24,7 +24,7 @@ void EnumerateApplications(benchmark::State& state) {
         if (count != state.range(0)) state.SkipWithError("applications are missing");
     }
 }
-BENCHMARK(EnumerateApplications)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(EnumerateApplications)->Arg(1000)->Arg(10000)->MinTime(2)->Unit(benchmark::kMillisecond);
 
 const bench::Ratio growth{"enumerating applications, 10,000 against 1,000", "EnumerateApplications/10000",
                           "EnumerateApplications/1000", bench::AtMost{13}};
