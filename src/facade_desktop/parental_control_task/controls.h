@@ -23,7 +23,6 @@ class InternetUsageControl;
 /// The controls that exist only while the task runs.
 struct TaskSubsystems {
     std::shared_ptr<application_usage_control::ApplicationUsageControl> applicationUsage;
-
     std::shared_ptr<social_network_control::SocialNetworkControl> socialNetwork;
 };
 

@@ -109,19 +109,16 @@ private:
     SessionTable sessionTable_;
     std::shared_ptr<TimeProviderProduct> timeProvider_;
     std::unique_ptr<computer_control::IComputerControl> computerControl_;
-    std::unique_ptr<internet_usage_control::InternetUsageControl> internetUsageControl_;  // left to the product
-
     std::shared_ptr<BrenmarReports> keywordReports_;
     std::shared_ptr<BrenmarHttpMsgReports> messageReports_;
-
     std::optional<web_site_control::WebSiteControl> webSiteControl_;
+    std::optional<safe_search_control::SafeSearchControl> safeSearchControl_;
 
-    // These three stay empty: the host drives their controls itself.
+    // These stay empty: the host drives their controls itself.
+    std::unique_ptr<internet_usage_control::InternetUsageControl> internetUsageControl_;
     std::unique_ptr<key_word_control::KeyWordControl> keyWordControl_;
     std::unique_ptr<personal_info_control::PersonalInfoControl> personalInfoControl_;
     std::unique_ptr<file_download_control::FileDownloadControl> fileDownloadControl_;
-
-    std::optional<safe_search_control::SafeSearchControl> safeSearchControl_;
 
     // Written by the task manager, and read by session events.
     std::atomic<bool> started_ = false;
@@ -147,16 +144,11 @@ qor::ResultCode BrenmarTask::Initialize() {
         CreateUserSessionController();
         InitializeSessionStorageByActiveSessions();
         CreateTimeProvider();
-
         keywordReports_ = std::make_shared<BrenmarReports>();
         messageReports_ = std::make_shared<BrenmarHttpMsgReports>();
-
         CreateComputerControl();
-
         webSiteControl_.emplace(Locator());
-
         safeSearchControl_.emplace(Locator(), SafeSearchFilterValue);
-
         searchActivity_.emplace(Locator(), qor::CreateSimpleObject<search_activity::SearchResultEventSink>(Locator()));
         canWritePersonalInfoToTraces_ = QueryHostOption(Locator());
         contextStorage_ = qor::GetInterface<IContextStorage>(Locator());
@@ -166,9 +158,7 @@ qor::ResultCode BrenmarTask::Initialize() {
 BrenmarTask::~BrenmarTask() {
     CloseEventsAndTimers();
     safeSearchControl_.reset();
-
     webSiteControl_.reset();
-
     computerControl_.reset();
     if (timeProvider_) timeProvider_->ReleaseServices();
 }
@@ -209,17 +199,13 @@ qor::ResultCode BrenmarTask::SetSettings(const TaskSettings& settings) {
 
         const auto& connectionFilter = connectionFilter_.Update(Locator(), settings);
         computerControl_->SetSettings(computer_control::ConvertSettings(settings));
-
         webSiteControl_->SetSettings(web_site_control::ConvertSettings(settings), connectionFilter);
-
         safeSearchControl_->SetSettings(safe_search_control::CollectSafeSearchUsers(settings), connectionFilter);
-
         searchActivity_->SetSettings(CollectSearchActivityUsers(settings));
 
         const auto subsystems = subsystems_.Get();
         if (!*subsystems) return;
         SetApplicationUsageControlSettings();
-
         SetSocialNetworkControlSettings(**subsystems, settings, connectionFilter);
     });
 }
@@ -237,9 +223,7 @@ qor::ResultCode BrenmarTask::Start() {
         const auto& connectionFilter = connectionFilter_.Update(Locator(), *settings);
         StartSubsystems(*settings, context, connectionFilter);
         webSiteControl_->Start(web_site_control::ConvertSettings(*settings), connectionFilter);
-
         safeSearchControl_->Start(safe_search_control::CollectSafeSearchUsers(*settings), connectionFilter);
-
         searchActivity_->SetSettings(CollectSearchActivityUsers(*settings));
         searchActivity_->Start();
 
@@ -265,9 +249,7 @@ void BrenmarTask::StartSubsystems(const TaskSettings& settings, const TaskContex
                                   const ConnectionFilterRegistration& connectionFilter) {
     TaskSubsystems subsystems;
     subsystems.applicationUsage = StartApplicationUsageControl(settings, context);
-
     subsystems.socialNetwork = StartSocialNetworkControl(settings, context, connectionFilter);
-
     subsystems_.Set(std::move(subsystems));
 }
 
@@ -295,9 +277,7 @@ qor::ResultCode BrenmarTask::Stop() {
         // A control that fails to stop holds up neither the others nor the saving.
         CollectedContext collected;
         if (safeSearchControl_->IsStarted()) Boundary([&] { safeSearchControl_->Stop(); });
-
         Boundary([&] { webSiteControl_->Stop(); });
-
         searchActivity_->Stop();
         Boundary([&] { StopSubsystems(collected); });
         Boundary([&] { StopComputerControl(collected); });
@@ -325,7 +305,6 @@ void BrenmarTask::StopSubsystems(CollectedContext& collected) {
     });
 
     Boundary([&] { collected.socialNetwork = StopSocialNetworkControl(**subsystems); });
-
     subsystems_.Set(std::nullopt);
 }
 
@@ -354,7 +333,6 @@ void BrenmarTask::NotifyUserSessionStarted(uint32_t sessionId) {
 
     const PrincipalId user = qor::Fetch(*sessionController_, &IUserSessionController::GetSessionUser, sessionId);
     UpdateApplicationUsageControlState(user, true);
-
     sessionTable_.Add(sessionId, user);
 }
 

@@ -22,13 +22,9 @@ TaskContext ContextProvider::GetContext() const {
     QOR_TRACE(tracer_, qor::TraceLevel::Progress) << "wd::parental_control::ContextProvider::GetContext";
     TaskContext context;
     GetComputerControlContext(context);
-
     GetApplicationUsageControlContext(context);
-
     GetInternetUsageControlContext(context);
-
     GetSocialNetworkControlContext(context);
-
     return context;
 }
 

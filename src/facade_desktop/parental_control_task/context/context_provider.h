@@ -16,10 +16,8 @@ public:
 
 private:
     void GetComputerControlContext(TaskContext& context) const;
-    void GetInternetUsageControlContext(TaskContext& context) const;
-
     void GetApplicationUsageControlContext(TaskContext& context) const;
-
+    void GetInternetUsageControlContext(TaskContext& context) const;
     void GetSocialNetworkControlContext(TaskContext& context) const;
 
     const qor::objptr_t<qor::ITracer> tracer_;
