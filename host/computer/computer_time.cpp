@@ -35,7 +35,7 @@ const char* Answer(BlockResolution resolution) {
 
 template <class Interface, class Describe>
 void ComputerTime::ProvideSink(Describe describe) {
-    struct Sink : Service<Interface> {
+    struct Sink final : Service<Interface> {
         Sink(ComputerTime& owner, Describe describe) : owner(owner), describe(describe) {}
 
         qor::ResultCode Publish(const typename Interface::Event* event) override {
