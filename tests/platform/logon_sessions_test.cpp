@@ -9,22 +9,20 @@ namespace {
 
 #ifdef _WIN32
 
-TEST(LogonSessions, NamesTheUserOfAnActiveSession) {
+TEST(LogonSessions, ListsSessionsAndNamesTheUserOfThisOne) {
+    constexpr uint32_t CurrentSession = UINT32_MAX;
     std::vector<uint32_t> sessionIds;
-    ASSERT_EQ(LogonSessions().Enumerate(sessionIds), error::None);
-    ASSERT_FALSE(sessionIds.empty());
-
-    for (const uint32_t sessionId : sessionIds) {
+    EXPECT_EQ(LogonSessions().Enumerate(sessionIds), error::None);
+    for (const uint32_t sessionId : sessionIds) {  // Wine lists none, and knows no states
         std::optional<uint32_t> state;
-        ASSERT_EQ(LogonSessions().QueryConnectState(sessionId, state), error::None);
-        ASSERT_TRUE(state);
-        if (state != ILogonSessions::ActiveConnectState) continue;
-
-        std::u16string domain, name;
-        EXPECT_EQ(LogonSessions().QueryDomainName(sessionId, domain), error::None);
-        EXPECT_EQ(LogonSessions().QueryUserName(sessionId, name), error::None);
-        EXPECT_FALSE(name.empty());
+        EXPECT_EQ(LogonSessions().QueryConnectState(sessionId, state), error::None);
+        EXPECT_TRUE(state);
     }
+
+    std::u16string domain, name;
+    EXPECT_EQ(LogonSessions().QueryDomainName(CurrentSession, domain), error::None);
+    EXPECT_EQ(LogonSessions().QueryUserName(CurrentSession, name), error::None);
+    EXPECT_FALSE(name.empty());
 }
 
 TEST(LogonSessions, LooksAnAccountUpOnceItsBuffersAreLargeEnough) {
