@@ -136,7 +136,8 @@ struct CreationSite {
 
 }  // namespace detail
 
-/// Completes `T` with the way in which `Factory` disposes of it.
+/// Completes `T` with the way in which `Factory` disposes of it. If `T` has a `FinalRelease()`, that runs while the
+/// object is still whole: the place to wait for other threads that call it without holding a reference.
 template <class T, class Factory>
 class Object final : detail::ObjectModuleAutoLock, public T {
 public:
@@ -146,6 +147,7 @@ public:
 private:
     void Dispose() noexcept override {
         const detail::ObjectModuleAutoLock untilTheMemoryIsBack;
+        if constexpr (requires { this->FinalRelease(); }) this->FinalRelease();
         Factory::Destroy(this);
     }
 };

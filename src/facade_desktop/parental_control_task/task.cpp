@@ -56,9 +56,10 @@ class BrenmarTask : public qor::ObjectBase<app_core::task_manager::task::ITask, 
                     private internal::IUserSessionEventsSink {
 public:
     using ObjectBase::ObjectBase;
-    ~BrenmarTask();
 
     qor::ResultCode Initialize();
+    void FinalRelease() noexcept;
+
     qor::ResultCode Construct(const TaskSettings& settings) override;
     qor::ResultCode Start() override;
     qor::ResultCode SetSettings(const TaskSettings& settings) override;
@@ -71,6 +72,7 @@ private:
 
     void CreateUserSessionController();
     void InitializeSessionStorageByActiveSessions();
+    void DestroyControls();
 
     TaskContext LoadContext() const;
     void StartSubsystems(const TaskSettings& settings, const TaskContext& context,
@@ -155,8 +157,12 @@ qor::ResultCode BrenmarTask::Initialize() {
     });
 }
 
-BrenmarTask::~BrenmarTask() {
+void BrenmarTask::FinalRelease() noexcept {
     CloseEventsAndTimers();
+    DestroyControls();
+}
+
+void BrenmarTask::DestroyControls() {
     safeSearchControl_.reset();
     webSiteControl_.reset();
     computerControl_.reset();
