@@ -63,8 +63,11 @@ void ReadPeriods(const Field& list, uint32_t kind, cVector<cVnTimeOfDayRange>& p
     }
 }
 
+/// What a control makes of an hour that no period covers.
+enum class Unlisted { IsForbidden, IsAllowed };
+
 /// Changes only the limits that `rules` names.
-void ReadDay(const Field& rules, cVnDayTimeRestriction& day) {
+void ReadDay(const Field& rules, Unlisted unlisted, cVnDayTimeRestriction& day) {
     if (const Field limit = rules["dayLimit"]) {
         day.useDayLimit = true;
         day.dayLimitInSeconds = limit.Number();
@@ -72,6 +75,11 @@ void ReadDay(const Field& rules, cVnDayTimeRestriction& day) {
     if (rules["allowed"] || rules["forbidden"]) {
         day.usePeriods = true;
         day.periods.Clear();
+        if (rules["allowed"] && unlisted == Unlisted::IsAllowed) {
+            cVnTimeOfDayRange& wholeDay = Append(day.periods);
+            wholeDay.kind = DayTimeRange::Forbidden;
+            wholeDay.end = 24 * 60 * 60;
+        }
         ReadPeriods(rules["allowed"], DayTimeRange::Allowed, day.periods);
         ReadPeriods(rules["forbidden"], DayTimeRange::Forbidden, day.periods);
     }
@@ -82,13 +90,13 @@ void ReadDay(const Field& rules, cVnDayTimeRestriction& day) {
     }
 }
 
-void ReadSchedule(const Field& schedule, cVnWeekScheduleRestriction& week) {
+void ReadSchedule(const Field& schedule, cVnWeekScheduleRestriction& week, Unlisted unlisted = Unlisted::IsForbidden) {
     constexpr std::string_view Names[] = {"monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday"};
     constexpr size_t Saturday = 5;
     for (size_t day = 0; day < week.days.size(); ++day) {
-        ReadDay(schedule, week.days[day]);
-        ReadDay(schedule[day < Saturday ? "weekdays" : "weekend"], week.days[day]);
-        ReadDay(schedule[Names[day]], week.days[day]);
+        ReadDay(schedule, unlisted, week.days[day]);
+        ReadDay(schedule[day < Saturday ? "weekdays" : "weekend"], unlisted, week.days[day]);
+        ReadDay(schedule[Names[day]], unlisted, week.days[day]);
     }
 }
 
@@ -107,7 +115,7 @@ void ReadApplications(const Field& field, Catalogue& catalogue, cVnApplicationCo
     for (const Field& limits : block["limits"].Members()) {
         cVnApplicationSettings& entry = add(limits.Name());
         entry.askToBlock = limits["askToBlock"].Flag(askToBlock);
-        ReadSchedule(limits, entry.schedule);
+        ReadSchedule(limits, entry.schedule, Unlisted::IsAllowed);
     }
     for (const Field& name : block["blockedCategories"].Items()) {
         cVnCategorySettings& entry = Append(control.categories);

@@ -49,6 +49,12 @@ TEST_F(ApplicationRestrictions, AForbiddenHourClosesAllProcessesOfTheApplication
     EXPECT_THAT(Launch("11:59:59"), Contains("11:59:59 mia chess is blocked (schedule)"));
 }
 
+TEST_F(ApplicationRestrictions, OnlyTheAllowedHoursAreOpen) {
+    Begin(R"({"limits": {"chess": {"allowed": "11:00-12:00"}}})");
+    EXPECT_THAT(Launch("10:59:59"), Contains("10:59:59 mia chess is blocked (schedule)"));
+    EXPECT_THAT(Launch("11:00:00"), Contains("11:00:00 mia chess is in use"));
+}
+
 TEST_F(ApplicationRestrictions, ProhibitionsAreWeighedInOrder) {
     Begin("{}");
     const struct {
