@@ -1,6 +1,7 @@
 # The project's commands. Each installs the packages it lacks; the builds themselves are CMake presets.
 
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
 INSTALL := scripts/install-packages
 CTEST := ctest -j $(JOBS) --preset
 
@@ -8,7 +9,7 @@ CTEST := ctest -j $(JOBS) --preset
 compile = { test -f build/$(1)/build.ninja || cmake --preset $(1); } && \
           cmake --build build/$(1) -j $(JOBS) $(if $(2),--target $(2))
 
-.PHONY: build demo test tsan windows bench format check-format tidy clean
+.PHONY: build demo test tsan windows bench fuzz format check-format tidy clean
 
 build:
 	@$(INSTALL) build
@@ -39,6 +40,11 @@ bench:
 	@$(INSTALL) build bench
 	@$(call compile,bench,tutelix-bench)
 	build/bench/tutelix-bench
+
+fuzz:
+	@$(INSTALL) build fuzz
+	@$(call compile,fuzz,tutelix-fuzz)
+	scripts/fuzz $(FUZZ_SECONDS)
 
 format:
 	@$(INSTALL) format
