@@ -28,7 +28,8 @@ add_compile_definitions(BOOST_ALL_NO_LIB BOOST_REGEX_STANDALONE BOOST_REGEX_NO_W
 
 if(TUTELIX_SANITIZE)
     add_compile_options(-fsanitize=${TUTELIX_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
-    add_link_options(-fsanitize=${TUTELIX_SANITIZE} -fuse-ld=mold)
+    # With some sizes of the code, mold 1.10 begins the RELRO segment in an unmapped page, and the program cannot load.
+    add_link_options(-fsanitize=${TUTELIX_SANITIZE} -fuse-ld=mold -Wl,-z,norelro)
 endif()
 
 # With paths relative to the checkout, every checkout on a machine shares one cache.
