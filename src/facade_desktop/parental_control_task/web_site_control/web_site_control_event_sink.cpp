@@ -1,9 +1,9 @@
 #include "facade_desktop/parental_control_task/web_site_control/web_site_control_event_sink.h"
 
 #include "internal/helpers/enum_tools/enum_converter.h"
-#include "internal/helpers/text/conversions.h"
 #include "internal/helpers/user_info/principalid_converters.h"
 #include "qor/text/ascii.h"
+#include "qor/text/cast.h"
 
 namespace wd::parental_control::web_site_control {
 namespace {
@@ -20,6 +20,11 @@ constexpr helpers::EnumConverter<VerdictReason, DenialReason, 4> Reasons{{
 DenialReason ReasonOf(const BlockingInfo& page) {
     const DenialReason reason = Reasons.Forward(page.reason);
     return reason == DenialReason::Categories && page.isStrictProhibited ? DenialReason::StrictCategories : reason;
+}
+
+/// The client writes the URL, and must not keep a visit out of the reports with a byte that is not UTF-8.
+qor::WString ReportedUrl(std::string_view url) {
+    return qor::text::NarrowToWide(url);
 }
 
 CategoryIds IdsOf(const CategoryVerdicts& categories) {
@@ -46,7 +51,7 @@ qor::ResultCode WebSiteControlEventSink::OnVerdict(const VerdictEvent* event) {
         if (event->recommendedAction != RecommendedAction::Allow) return qor::result::Ok;
 
         const WebSiteAccessAllowedEvent allowed{.principalId = helpers::StringToPrincipalId(event->userId),
-                                                .url = helpers::ConvertUtf8ToUcs2(event->url),
+                                                .url = ReportedUrl(event->url),
                                                 .time = Now(),
                                                 .categoryIds = IdsOf(event->categories)};
         return allowedSink_->OnAccessAllowed(&allowed);
@@ -60,7 +65,7 @@ qor::ResultCode WebSiteControlEventSink::OnTopPageDetected(const BlockingInfo& b
             return qor::result::Ok;
         }
         const WebSiteAccessDeniedEvent denied{.principalId = blockedPage.principalId,
-                                              .url = helpers::ConvertUtf8ToUcs2(blockedPage.url),
+                                              .url = ReportedUrl(blockedPage.url),
                                               .time = Now(),
                                               .reason = ReasonOf(blockedPage),
                                               .categoryIds = IdsOf(blockedPage.categories)};

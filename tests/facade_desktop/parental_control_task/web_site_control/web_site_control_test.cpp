@@ -140,6 +140,16 @@ TEST_F(WebSiteControlTest, ABlockPageReportsItselfOnceAndForOneMinute) {
     EXPECT_THAT(host.clock.timer.Scheduled(), IsEmpty());
 }
 
+TEST_F(WebSiteControlTest, AUrlThatIsNotUtf8IsJudgedAndReported) {
+    Start(Family);
+    const std::string image = host::ImageOnPage(PageFor("http://bad.test/\xff")).value();
+    pipeline.Send(User("mia"), Request::Get(image));
+    EXPECT_EQ(Open("mia", "http://good.test/\xff"), "delivered");
+    EXPECT_THAT(host.transcript.TakeTexts(),
+                ElementsAre(EndsWith("mia denied site reported: http://bad.test/\xc3\xbf (black list)"),
+                            EndsWith("mia allowed site reported: http://good.test/\xc3\xbf")));
+}
+
 TEST_F(WebSiteControlTest, WithoutTheProductsProviderTheGeneratorsWriteUnsignedPages) {
     host.locator.Withhold({IResponseProvider::iid});
     Start(Family);
