@@ -1,5 +1,6 @@
 #include "facade_desktop/parental_control_task/safe_search_control/safe_search_control_impl.h"
 
+#include "facade_desktop/parental_control_task/run_locked.h"
 #include "facade_desktop/safe_search_control/safe_search_impl.h"
 #include "internal/helpers/user_info/principalid_converters.h"
 
@@ -22,19 +23,8 @@ UserIds CollectSafeSearchUsers(const TaskSettings& settings) {
     return users;
 }
 
-template <class Operation>
-void SafeSearchControl::RunLocked(Operation operation) {
-    try {
-        const qor::sync::LockGuard guard(lock_);
-        operation();
-    } catch (...) {
-        CurrentExceptionToResult();
-        throw;
-    }
-}
-
 void SafeSearchControl::Start(const UserIds& users, const ConnectionFilterRegistration& connectionFilter) {
-    RunLocked([&] {
+    RunLocked(*this, lock_, [&] {
         qor::Check(!started_);
         if (!users.empty()) StartFiltering(users, connectionFilter);
         started_ = true;
@@ -44,7 +34,7 @@ void SafeSearchControl::Start(const UserIds& users, const ConnectionFilterRegist
 
 void SafeSearchControl::SetSettings(const UserIds& users, const ConnectionFilterRegistration& connectionFilter) {
     static constexpr const char* function = "wd::parental_control::safe_search_control::SafeSearchControl::SetSettings";
-    RunLocked([&] {
+    RunLocked(*this, lock_, [&] {
         if (!started_) {
             QOR_TRACE(Tracer(), Progress) << function << ": Safe search control is not started yet!";
             return;
@@ -62,7 +52,7 @@ void SafeSearchControl::SetSettings(const UserIds& users, const ConnectionFilter
 }
 
 void SafeSearchControl::Stop() {
-    RunLocked([&] {
+    RunLocked(*this, lock_, [&] {
         qor::Check(started_);
         started_ = false;
         filtering_.reset();

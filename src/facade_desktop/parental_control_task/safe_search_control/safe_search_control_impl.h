@@ -36,9 +36,6 @@ private:
         pipeline::ScopedFilterRegistrator registration;
     };
 
-    template <class Operation>
-    void RunLocked(Operation operation);
-
     void StartFiltering(const UserIds& users, const ConnectionFilterRegistration& connectionFilter);
     void ApplyUsers(const UserIds& users);
     void Register(Filtering& filtering, const ConnectionFilterRegistration& connectionFilter) const;

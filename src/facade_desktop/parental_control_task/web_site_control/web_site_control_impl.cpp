@@ -1,5 +1,6 @@
 #include "facade_desktop/parental_control_task/web_site_control/web_site_control_impl.h"
 
+#include "facade_desktop/parental_control_task/run_locked.h"
 #include "facade_desktop/parental_control_task/web_site_control/web_activity_event_sinks.h"
 #include "facade_desktop/parental_control_task/web_site_control/web_site_control_tools.h"
 #include "internal/helpers/host_resolver_relay/host_resolver_relay.h"
@@ -61,23 +62,11 @@ WebSiteControl::~WebSiteControl() {
     Stop();
 }
 
-/// Runs `body` under the lock, and traces the exception that passes through.
-template <class Body>
-void WebSiteControl::Locked(Body body) {
-    try {
-        const qor::sync::LockGuard guard(lock_);
-        body();
-    } catch (...) {
-        CurrentExceptionToResult();
-        throw;
-    }
-}
-
 // Start, settings and stop
 
 void WebSiteControl::Start(const WebSiteControlFacadeSettings& settings,
                            const ConnectionFilterRegistration& connectionFilter) {
-    Locked([&] {
+    RunLocked(*this, lock_, [&] {
         UpdateFilters(settings, connectionFilter);
         isStarted_ = true;
         StartWebActivity();
@@ -89,7 +78,7 @@ void WebSiteControl::Start(const WebSiteControlFacadeSettings& settings,
 
 void WebSiteControl::SetSettings(const WebSiteControlFacadeSettings& settings,
                                  const ConnectionFilterRegistration& connectionFilter) {
-    Locked([&] {
+    RunLocked(*this, lock_, [&] {
         if (!isStarted_) return;
         UpdateFilters(settings, connectionFilter);
         if (webActivity_) qor::CheckResult(webActivity_->SetSettings(ConvertToWebActivitySettings(settings)));
@@ -180,7 +169,7 @@ void WebSiteControl::EnableContentBlocking() {
 // Temporary white lists
 
 void WebSiteControl::AddUrlToWhiteList(const UserId& userId, const qor::String& url) {
-    Locked([&] {
+    RunLocked(*this, lock_, [&] {
         if (!isStarted_ || !settings_.isTemporaryWhiteListEnabled) {
             QOR_TRACE(Tracer(), Progress) << " No need to add url to temporary white list, isStarted=" << isStarted_
                                           << ", isTemporaryWhiteListEnabled=" << settings_.isTemporaryWhiteListEnabled;

@@ -31,9 +31,6 @@ public:
     void OnUserSessionDestroyed(const UserId& userId);
 
 private:
-    template <class Body>
-    void Locked(Body body);
-
     void UpdateFilters(const WebSiteControlFacadeSettings& settings,
                        const ConnectionFilterRegistration& connectionFilter);
     void RegisterFilters(const WebSiteControlFacadeSettings& settings,
