@@ -17,7 +17,8 @@ enum class MessageVerdict : uint32_t { Allow = 0, Block = 1 };
 struct ISocialNetworkEventsAnalyzer : qor::IObject {
     static constexpr qor::InterfaceId iid = 0xa76f175a;
 
-    /// Learns from the message, judges it and reports it. A failure leaves `verdict` as it was.
+    /// Learns from the message, judges it and reports it. A failure leaves `verdict` as it was. A forbidden
+    /// message is blocked even if it cannot be reported.
     virtual qor::ResultCode AnalyzeMessage(const MessageRecord& message, MessageVerdict* verdict) = 0;
 
     /// `InvalidArgument` for an owner without an id.

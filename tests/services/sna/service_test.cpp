@@ -324,7 +324,8 @@ TEST_F(SocialNetworkService, LoadsWhatFitsAndWhatIsKnown) {
                                                .sentReports = {{2, DateTime(2)}, {9, DateTime(3)}}}));
 
     saved.emails.push_back({{Facebook, u"b"}, u"a@x"});
-    EXPECT_EQ(Create(saved), UnknownException);
+    ASSERT_EQ(Create(saved), Ok);
+    EXPECT_THAT(Context().emails, ElementsAre(saved.emails[0]));
 }
 
 TEST_F(SocialNetworkService, ReportsAMessageOnceAndAWordEachTime) {
@@ -341,6 +342,26 @@ TEST_F(SocialNetworkService, ReportsAMessageOnceAndAWordEachTime) {
     EXPECT_EQ(tests::ResultOf([&] { Judge(Post({u"a"}, u"dice")); }), AccessDenied);
     EXPECT_THAT(keywords.reports, IsEmpty());
     EXPECT_EQ(Judge(Post({u"a"}, u"dice")), Allow);
+}
+
+TEST_F(SocialNetworkService, BlocksWhatItCannotReport) {
+    settings.blackListOfUsers = {{Facebook, u"eve"}};
+    settings.maximumNumberOfUsersInDictionary = 2;
+    ASSERT_EQ(Create(), Ok);
+    messages.FailWith(AccessDenied);
+    EXPECT_EQ(Judge(Post({u"eve"})), Block);
+    EXPECT_THAT(Errors(), testing::Not(IsEmpty()));
+
+    messages.FailWith(Ok);
+    Meet(Person(u"a"));
+    host.clock.FailWith(AccessDenied);
+    MessageRecord inChain = Post({u"eve"});
+    inChain.messageChainId = qor::WString(u"c");
+    EXPECT_EQ(Judge(inChain), Block);
+
+    // Without a clock, too, it is the least recently used who goes.
+    Meet(Person(u"b"));
+    EXPECT_THAT(ContactNames(), ElementsAre("b", "eve"));
 }
 
 TEST_F(SocialNetworkService, TracesPersonalDataOnlyWhenAllowed) {

@@ -59,14 +59,14 @@ protected:
     }
 
     const Entry& Touch(const Entry& entry) {
-        const Age age = AgeAt(time_.GetCurrentTime());
+        const Age age = AgeAt(Stamp());
         entries_.modify(entries_.iterator_to(entry), [&](Entry& touched) { touched.age = age; });
         return entry;
     }
 
     /// Adds a new entry, which may be evicted at once.
     void Add(Entry entry) {
-        qor::Check(Insert(std::move(entry), time_.GetCurrentTime()));
+        qor::Check(Insert(std::move(entry), Stamp()));
         Trim();
     }
 
@@ -88,6 +88,14 @@ protected:
         entries_;
 
 private:
+    /// Stamps only order the eviction, so a failing clock must not keep a message from being judged. The latest stamp
+    /// then stands in, and the sequence number keeps the order.
+    DateTime Stamp() const {
+        if (const auto now = time_.TryGetCurrentTime()) return *now;
+        const auto& byAge = entries_.template get<Age>();
+        return byAge.empty() ? DateTime() : byAge.rbegin()->age.lastAccessTime;
+    }
+
     Age AgeAt(DateTime time) { return {time, ++sequence_}; }
 
     const TimeProviderWrapper time_;
@@ -196,7 +204,7 @@ public:
         : BoundedDictionary(limit, time) {
         for (const auto& [id, email, lastAccessTime] : saved) {
             const UserPtr user = email.empty() ? nullptr : users.FindUser(id);
-            if (user) qor::Check(Insert({{id.protocol, email}, user}, lastAccessTime));
+            if (user) Insert({{id.protocol, email}, user}, lastAccessTime);
         }
         Trim();
     }

@@ -69,7 +69,7 @@ public:
 std::shared_ptr<IUsersDictionary> MakeUsersDictionary(uint32_t limit, const qor::Vector<UserRecord>& saved,
                                                       const TimeProviderWrapper& time);
 
-/// Drops the addresses of accounts that `users` lacks. Unlike the others, it raises for a key that is saved twice.
+/// Drops the addresses of accounts that `users` lacks.
 std::shared_ptr<IEmailsDictionary> MakeEmailsDictionary(uint32_t limit, const ContactRecords& saved,
                                                         IUsersDictionary& users, const TimeProviderWrapper& time);
 

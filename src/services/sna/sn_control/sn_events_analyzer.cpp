@@ -9,8 +9,12 @@ qor::ResultCode SocialNetworkEventsAnalyzer::AnalyzeMessage(const MessageRecord&
         qor::Check(verdict);
         const Message message = messageFactory_.CreateMessage(record);
         const MessageCheckResult result = checker_->CheckMessage(message);
-        reports_.Send(message, result);
+        const qor::ResultCode reported = Boundary([&] { reports_.Send(message, result); });
+
+        // A failure lets the message through, so that of a forbidden message's reports is only traced.
+        if (qor::Failed(reported) && result.verdict != MessageVerdict::Block) return reported;
         *verdict = result.verdict;
+        return qor::result::Ok;
     });
 }
 
