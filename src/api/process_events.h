@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "api/processes.h"
 
 // Events arrive on any thread, but never from inside `IProcess::Terminate`.
@@ -52,6 +54,14 @@ constexpr fc::GUID BuiltInCategoryId(uint32_t number) {
     return {.data4 = {0, 0, 0, 0, byte(24), byte(16), byte(8), byte(0)}};
 }
 
+template <class... Numbers>
+constexpr auto BuiltInCategoryIds(Numbers... numbers) {
+    return std::array{BuiltInCategoryId(numbers)...};
+}
+
 inline constexpr fc::GUID GamesCategoryId = BuiltInCategoryId(0x42);
+
+/// The categories that a parent can block, in the order in which they are shown.
+inline constexpr auto ApplicationCategoryIds = BuiltInCategoryIds(0x16, 0x42, 0x19, 0x4b, 0x63, 0x4f, 0x59);
 
 }  // namespace app_ctrl

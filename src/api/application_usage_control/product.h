@@ -96,7 +96,7 @@ struct ResolverRequest {
 struct IHostRequestResolver : qor::IObject {
     static constexpr qor::InterfaceId iid = 0xee0eade2;
 
-    /// Answers in the payload.
+    /// Answers in the payload. A block request that fails counts as agreed to.
     virtual qor::ResultCode Resolve(const BlockRequestContext& context, ResolverRequest* request) = 0;
 };
 

@@ -285,7 +285,10 @@ void ApplicationUsageControl::Detect(IProcess& process) {
         QOR_TRACE(Tracer(), Progress) << "Dead process detected, pid: " << GetProcessId(process) << " ignored";
         return;
     }
-    const auto service = services_.FindServiceForUser(helpers::ExtractUserIdFromProcess(process));
+
+    // A process whose owner cannot be read, as the system's own may be, is traced and does not end the scan.
+    UserServices::Service service;
+    Boundary([&] { service = services_.FindServiceForUser(helpers::ExtractUserIdFromProcess(process)); });
     if (!service) return;
 
     const auto info = inspector_.BuildApplicationInfo(process);

@@ -12,13 +12,8 @@ namespace {
 
 using app_ctrl::IProcess;
 
-template <class... Numbers>
-constexpr auto BuiltInCategoryIds(Numbers... numbers) {
-    return std::array{app_ctrl::BuiltInCategoryId(numbers)...};
-}
-
-constexpr auto UsageMonitorCategoryIds = BuiltInCategoryIds(0x6d, 0x63, 0x16, 0x4f, 0x4b, 0x80000079, 0x80000081);
-constexpr auto KnownParentCategoryIds = BuiltInCategoryIds(0x16, 0x42, 0x19, 0x4b, 0x63, 0x4f, 0x59);
+constexpr auto UsageMonitorCategoryIds =
+    app_ctrl::BuiltInCategoryIds(0x6d, 0x63, 0x16, 0x4f, 0x4b, 0x80000079, 0x80000081);
 
 }  // namespace
 
@@ -29,7 +24,7 @@ std::optional<service::ApplicationInfo> ProcessInspector::BuildApplicationInfo(I
         info.applicationHash = GetApplicationHash(*application);
         info.parentsCategoryIds = helpers::GetApplicationParentCategoryIds(process, *categorizer_);
         erase_if(info.parentsCategoryIds,
-                 [](const fc::GUID& id) { return std::ranges::count(KnownParentCategoryIds, id) == 0; });
+                 [](const fc::GUID& id) { return std::ranges::count(app_ctrl::ApplicationCategoryIds, id) == 0; });
         if (const auto id = helpers::TryGetApplicationCategoryId(process, *categorizer_))
             info.applicationCategoryId = *id;
         info.applicationId = helpers::GetApplicationId(*application);

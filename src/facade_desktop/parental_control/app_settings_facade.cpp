@@ -1,5 +1,6 @@
 #include "facade_desktop/parental_control/app_settings_facade.h"
 
+#include "api/process_events.h"
 #include "facade_desktop/parental_control/user_app_settings_manager.h"
 #include "internal/helpers/enum_tools/enum_converter.h"
 #include "internal/helpers/varnel/g_root_initializer.h"
@@ -9,14 +10,6 @@ namespace wd::parental_control {
 namespace {
 
 using namespace app_ctrl;
-
-constexpr fc::GUID CategoryId(uint8_t lastByte) {
-    return {.data4 = {0, 0, 0, 0, 0, 0, 0, lastByte}};
-}
-
-/// The host's categories that a parent can block, in the order in which they are shown.
-constexpr std::array ApplicationCategoryIds = {CategoryId(0x16), CategoryId(0x42), CategoryId(0x19), CategoryId(0x4b),
-                                               CategoryId(0x63), CategoryId(0x4f), CategoryId(0x59)};
 
 constexpr helpers::EnumConverter<RatingSystem, uint32_t, 3> StoredRatingSystems{
     {{RatingSystem::NotSet, 0}, {RatingSystem::Esrb, 1}, {RatingSystem::Pegi, 2}}};

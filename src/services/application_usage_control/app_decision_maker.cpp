@@ -8,6 +8,7 @@
 namespace wd::services::application_usage_control {
 namespace {
 
+using app_content_categorizer::deterministic::AppContentInfo;
 using app_content_categorizer::deterministic::IAppContentCategorizer;
 using enum ApplicationRestriction;
 
@@ -85,8 +86,11 @@ std::optional<ApplicationRestriction> ApplicationDecisionMaker::CheckGameRating(
     const auto& gameId = settings_.applicationInfo.applicationCategoryId;
     if (!gameId || (!common_->enableAgeRequirements && common_->blockedContentCategories.empty())) return std::nullopt;
 
-    const auto rating =
-        qor::Fetch(*environment_.contentCategorizer, &IAppContentCategorizer::GetApplicationInfo, *gameId);
+    // A game whose rating cannot be had counts as unrated, so that its time restriction still holds.
+    qor::Optional<AppContentInfo> rating;
+    qor::Boundary(environment_.tracer.get(), [&] {
+        rating = qor::Fetch(*environment_.contentCategorizer, &IAppContentCategorizer::GetApplicationInfo, *gameId);
+    });
     if (!rating) return std::nullopt;
     if (common_->enableAgeRequirements && common_->ageRequirements < rating->ageRequirements) return AgeLimit;
     if (Intersect(rating->contentCategories, common_->blockedContentCategories)) return ContentCategoryBlocked;

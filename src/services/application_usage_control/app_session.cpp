@@ -69,15 +69,15 @@ ApplicationSession::~ApplicationSession() {
 
 void ApplicationSession::AddProcess(uint32_t processId) {
     if (dying_) {
-        environment_.processController->TerminateProcess(processId);
-        return;
+        if (qor::Succeeded(environment_.processController->TerminateProcess(processId))) return;
+        terminationFailed_ = true;
     }
     if (std::ranges::count(processIds_, processId) == 0) {
         QOR_TRACE(Tracer(), Progress) << "Adding pid: " << static_cast<int32_t>(processId)
                                       << " to the session for appId: " << info_.applicationId;
         processIds_.push_back(processId);
     }
-    if (!startedReported_) {
+    if (!startedReported_ && !dying_) {
         QOR_TRACE(Tracer(), Progress) << "Sending late ReportStarted event for appId: " << info_.applicationId;
         ReportStarted(graceGranted_ ? GracePeriod : Unrestricted);
     }
@@ -108,8 +108,12 @@ void ApplicationSession::UpdateDay(DateTime now) {
     lastCheckTime_ = std::max(lastCheckTime_, today);
 }
 
+/// A failure is traced, and holds up neither checking nor saving: the product reports that time when next asked.
 void ApplicationSession::CollectAdditionalTime() {
-    usedTimeToday_ += NotNegative(environment_.additionalTimeUsedGetter->GetAdditionalTimeUsed(info_.applicationId));
+    qor::Boundary(Tracer(), [&] {
+        usedTimeToday_ +=
+            NotNegative(environment_.additionalTimeUsedGetter->GetAdditionalTimeUsed(info_.applicationId));
+    });
 }
 
 ApplicationUsageSavedContext ApplicationSession::GetSavedContext() {
@@ -127,7 +131,10 @@ bool ApplicationSession::CanRun() {
 }
 
 void ApplicationSession::Check(Occasion occasion) {
-    if (blockedAtStart_) return;
+    if (blockedAtStart_) {
+        if (terminationFailed_) Die(endRestriction_);
+        return;
+    }
     const Decision decision = decisionMaker_->CanRun(usedTimeToday_, sessionStart_, breakStart_);
     decision.allowed ? Allow(occasion, decision) : Refuse(occasion, decision.restriction);
 }
@@ -179,14 +186,16 @@ bool ApplicationSession::ConfirmBlock(ApplicationRestriction restriction, DateTi
     return confirmed;
 }
 
+/// Only an answer can free an application. A failure is traced, and leaves the parent's rule in force.
 bool ApplicationSession::RequestBlock(ApplicationRestriction restriction, DateTime hostTime) const {
     ApplicationBlockRequest request{.requestId = eventId_,
                                     .applicationId = info_.applicationId,
                                     .applicationHash = info_.applicationHash,
                                     .time = hostTime,
                                     .reason = ConvertSessionEventType(restriction)};
-    qor::CheckResult(environment_.blockRequestResolver->ResolveBlockRequest(&request));
-    return request.answer;
+    const qor::ResultCode asked = qor::Boundary(
+        Tracer(), [&] { qor::CheckResult(environment_.blockRequestResolver->ResolveBlockRequest(&request)); });
+    return qor::Failed(asked) || request.answer;
 }
 
 void ApplicationSession::StopControlling() {
@@ -195,9 +204,11 @@ void ApplicationSession::StopControlling() {
 
 void ApplicationSession::Die(ApplicationRestriction restriction) {
     dying_ = true;
+    terminationFailed_ = false;
     for (uint32_t processId : processIds_) {
         const qor::ResultCode answer = environment_.processController->TerminateProcess(processId);
         if (qor::Succeeded(answer)) continue;
+        terminationFailed_ = true;
         QOR_TRACE(Tracer(), Warning) << "wd::services::application_usage_control::ApplicationSession::Die"
                                      << " failed to terminate pid = " << static_cast<int32_t>(processId)
                                      << " with reason = " << restriction << ", result = " << answer;

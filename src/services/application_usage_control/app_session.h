@@ -29,7 +29,7 @@ public:
     /// Asks without acting on the answer.
     bool CanRun();
 
-    /// A process that joins a session which is being closed is terminated.
+    /// While the session is being closed the process is terminated, and joins only if that fails, to be tried again.
     void AddProcess(uint32_t processId);
     void RemoveProcess(uint32_t processId);
     bool HasProcesses() const { return !processIds_.empty(); }
@@ -84,6 +84,7 @@ private:
     bool refusedAtLastCheck_ = false;
     bool blockedAtStart_ = false;
     bool dying_ = false;
+    bool terminationFailed_ = false;
     ApplicationRestriction endRestriction_ = ApplicationRestriction::Unrestricted;
 
     // What the product has been told.

@@ -113,11 +113,22 @@ TEST_F(ApplicationAccounts, AClosedApplicationUsesNoTimeAfterAFailure) {
 
     Launch("10:02:00");
     Until("10:03:00");
-    control.additionalTime.FailWith(qor::result::AccessDenied);
+    host.clock.FailWith(qor::result::AccessDenied);
     Quit("10:03:00");
-    control.additionalTime.FailWith(qor::result::Ok);
+    host.clock.FailWith(qor::result::Ok);
     Until("10:10:00");
     EXPECT_EQ(StoredSeconds(), 120u);
+}
+
+TEST_F(ApplicationAccounts, AStopThatCannotCollectTheUsageKeepsWhatIsStored) {
+    Begin(R"({"limits": {"chess": {"break": {"every": 300, "for": 60}}}})");
+    Launch("10:00:00");
+    Launch("10:07:00");
+    Until("10:07:30");
+
+    host.clock.corrector.FailWith(qor::result::AccessDenied);  // needed to save the start of the break
+    EXPECT_EQ(StoredSeconds(), 300u);
+    EXPECT_TRUE(events.lifetime.GetSubscribers()->empty());
 }
 
 TEST_F(ApplicationAccounts, ASubscriptionThatTheHostKeepsLeadsNowhere) {

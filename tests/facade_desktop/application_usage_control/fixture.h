@@ -55,6 +55,15 @@ protected:
         return seconds;
     }
 
+    /// Breaks `service` whenever the module traces `cue`, until it has traced the failure. No trace is kept.
+    void FailAfterTrace(host::Failable& service, const std::string& cue) {
+        host.tracer.SetLevel(qor::TraceLevel::Progress);
+        host.tracer.Divert([&service, cue](const host::Tracer::Record& record) {
+            if (record.text.find(cue) != record.text.npos) service.FailWith(qor::result::AccessDenied);
+            if (record.level == qor::TraceLevel::Error) service.FailWith(qor::result::Ok);
+        });
+    }
+
     static inline const std::string Limit900 = R"({"limits": {"chess": {"dayLimit": 900}}})";
 
     host::Processes& processes = host.Get<host::Processes>();

@@ -177,9 +177,44 @@ TEST_F(ApplicationRestrictions, ASessionThatCannotBeCheckedShieldsNoOther) {
     App("poker").hash.fill(0);  // checked first
     Launch("10:00:00");
     Launch("10:00:00", "poker");
-    control.resolver.FailWith(qor::result::AccessDenied);
+    FailAfterTrace(host.clock, std::to_string(App("poker").id) + " can't run");
     EXPECT_THAT(Until("10:15:00"), Contains("10:15:00 mia chess is terminated"));
-    EXPECT_TRUE(host.tracer.Mentions("CheckActivity failed: -2147483579"));
+    EXPECT_TRUE(Running("poker"));
+}
+
+TEST_F(ApplicationRestrictions, AProductThatCannotBeAskedFreesNothing) {
+    Begin(R"({"askToBlock": true, "limits": {"chess": {"dayLimit": 300}}})");
+    control.resolver.FailWith(qor::result::AccessDenied);
+    Launch("10:00:00");  // its first warning is due at once
+    EXPECT_THAT(Until("10:10:00"), Contains("10:07:00 mia chess is terminated"));
+    EXPECT_THAT(Launch("10:10:00"), Contains("10:10:00 mia chess is terminated"));
+}
+
+TEST_F(ApplicationRestrictions, ALimitHoldsWithoutRatingsAndWithoutAdditionalTime) {
+    Begin(R"({"age": 6, "limits": {"kart": {"dayLimit": 900}}})");
+    host.Get<host::DataStorage>().unpacker.FailWith(qor::result::AccessDenied);
+    control.additionalTime.FailWith(qor::result::AccessDenied);
+    EXPECT_EQ(Launch("10:00:00", "kart"), Lines{"10:00:00 mia kart is in use"});
+    EXPECT_THAT(Until("10:20:00"), Contains("10:15:00 mia kart is terminated"));
+    EXPECT_EQ(StoredSeconds(), 900u);
+}
+
+TEST_F(ApplicationRestrictions, ABlockedProcessThatSurvivesIsTerminatedAtTheNextCheck) {
+    Begin(R"({"blackList": "chess"})");
+    FailAfterTrace(processes, "Notifying service as OnActivateApplication");
+    EXPECT_EQ(Launch("10:00:00"), Lines{"10:00:00 mia chess is blocked (black list)"});
+    EXPECT_THAT(Launch("10:00:01"), IsEmpty());
+    EXPECT_EQ(Until("10:01:00"), Lines(2, "10:00:03 mia chess is terminated"));
+}
+
+TEST_F(ApplicationRestrictions, AProcessWithoutAReadableOwnerHidesNoOther) {
+    static const host::User stranger{.name = "system"};
+    processes.Launch(stranger, App("service"));
+    Begin(Limit900);
+    Launch("10:00:00");
+    EXPECT_EQ(product.SetSettings(product.Settings()), qor::result::Ok);
+    Play(R"({"product": "restart"})");
+    EXPECT_THAT(Until("10:15:00"), Contains("10:15:00 mia chess is terminated"));
 }
 
 TEST_F(ApplicationRestrictions, WithUsageEventsOnlyTheTimeInFrontCounts) {
