@@ -52,7 +52,9 @@ TEST_F(ApplicationThreads, ProcessesRaceWithSettingsTimersUpdatesAndStops) {
         }
     }
     host.clock.RunPosted();
-    EXPECT_THAT(Errors(), testing::IsEmpty());
+
+    // Computer control may hear of the end of a session whose start came while the task was stopped.
+    EXPECT_THAT(Errors(), testing::Each(testing::StartsWith("CSessionList: DisonnectSession")));
 }
 
 TEST_F(ApplicationThreads, ASessionEventNeverBringsBackOlderSettings) {
