@@ -1,3 +1,4 @@
+#include "facade_desktop/parental_control_task/filter_holder/filter_holder.h"
 #include "host/downloads/downloads.h"
 #include "tests/support/scenario_test.h"
 
@@ -91,6 +92,20 @@ TEST_F(Downloads, OneUsersBadSettingsLeaveEverybodysInForce) {
     Play(R"({"change": {"users": {"dad": {"downloads": null}}}})");
     EXPECT_THAT(Download("mia", "setup.exe", {}), ElementsAre("delivered"));
     EXPECT_THAT(Download("mia", "film.mp4", {}), ElementsAre(EndsWith("video)")));
+}
+
+TEST_F(Downloads, TheTasksHoldUnregistersBeforeItStops) {
+    using parental_control::file_download_control::FileDownloadControl;
+    const auto before = pipeline.Registered()->responses;
+    host.tracer.SetLevel(qor::TraceLevel::Progress);
+
+    { const FileDownloadControl started(locator, {.response = {locator, {}, before.at(0).factory.get(), {}}}); }
+
+    EXPECT_EQ(pipeline.Registered()->responses.size(), before.size());
+    const std::string name = "wd::parental_control::file_download_control::FileDownloadControl";
+    EXPECT_THAT(host.tracer.Texts(qor::TraceLevel::Progress),
+                ElementsAre(name + "::UnregisterFilters FileDownloadControl filters is unregistered",
+                            name + "::Stop File Download Control stopped"));
 }
 
 TEST_F(Downloads, ControlNeedsNoSinkAndTakesAUsersFirstEntry) {

@@ -1,4 +1,4 @@
-#include "facade_desktop/parental_control_task/word_control/word_control.h"
+#include "facade_desktop/parental_control_task/filter_holder/filter_holder.h"
 #include "host/task/product.h"
 #include "tests/facade_desktop/word_control/word_controls_test.h"
 
@@ -49,7 +49,9 @@ TEST_F(WordFilters, WhatIsNoUtf8IsSearchedThroughItsAscii) {
     // A byte that only looks like the beginning of a character takes no letters with it.
     Post({"caf\xE9", "poker"});
     Post({"poke\xF0r"});
-    EXPECT_THAT(Reports(), SizeIs(2));
+    Post({"caf\xE9 poker"});
+    EXPECT_THAT(Reports(), SizeIs(3));
+    EXPECT_EQ(Post({"\xE2\x82Müller"}), SurnamePage);
 }
 
 TEST_F(WordFilters, EachOccurrenceOfAKeyWordIsReportedAndTheRequestGoesOn) {

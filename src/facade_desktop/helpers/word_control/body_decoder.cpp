@@ -21,6 +21,22 @@ size_t IncompleteTailLength(std::string_view bytes) {
     return present < Utf8SequenceLength(*lead) ? present : 0;
 }
 
+/// The conversion takes whatever follows a lead byte for the rest of its character. So one accented letter of a body in
+/// another encoding would swallow the beginning of the next word.
+std::string DropBrokenSequences(std::string_view bytes) {
+    const auto isLead = [](char byte) { return (byte & 0xc0) == 0xc0; };
+    std::string kept;
+    kept.reserve(bytes.size());
+    for (auto lead = bytes.begin(); (lead = std::ranges::find_if(bytes, isLead)) != bytes.end();) {
+        const auto next = std::find_if_not(lead + 1, bytes.end(), IsContinuation);
+        const bool isBroken = static_cast<size_t>(next - lead) < Utf8SequenceLength(*lead);
+        kept.append(bytes.begin(), isBroken ? lead : next);
+        bytes = {next, bytes.end()};
+    }
+    kept += bytes;
+    return kept;
+}
+
 qor::WString ExtractAscii(std::string_view bytes) {
     qor::WString text;
     text.resize(bytes.size());
@@ -34,13 +50,14 @@ qor::WString ExtractAscii(std::string_view bytes) {
 BodyDecoder::Decoded BodyDecoder::Decode(std::string_view chunk) {
     if (chunk.empty()) return {};
 
-    // A tail that is not continued is dropped, or it would swallow the letters that follow it.
     std::string joined;
-    if (!tail_.empty() && IsContinuation(chunk.front())) chunk = joined = tail_ + std::string(chunk);
+    if (!tail_.empty()) chunk = joined = tail_ + std::string(chunk);
     const std::string_view complete = chunk.substr(0, chunk.size() - IncompleteTailLength(chunk));
 
     Decoded decoded;
-    if (qor::Failed(TryConvertUtf8ToUcs2(complete, decoded.text))) decoded = {ExtractAscii(complete), true};
+    if (qor::Failed(TryConvertUtf8ToUcs2(DropBrokenSequences(complete), decoded.text))) {
+        decoded = {ExtractAscii(complete), true};
+    }
     tail_ = chunk.substr(complete.size());
     return decoded;
 }
