@@ -5,38 +5,49 @@
 #include "qor/network/url.h"
 
 namespace wd::safe_search_control {
+namespace {
 
-SafeSearchRule::SafeSearchRule(Mask mask, std::string rule)
-    : mask_(std::move(mask)), rule_(std::move(rule)), parameterName_(rule_.substr(0, rule_.find('='))) {}
-
-bool SafeSearchRule::IsItsParameter(std::string_view piece) const {
-    const size_t equals = piece.find('=');
-    return equals == piece.npos ? piece == rule_ : piece.substr(0, equals) == parameterName_;
+/// Calls `visit` for the pieces of a list such as "a=1&b=2", but not for empty ones.
+template <class Visit>
+void ForEachPiece(std::string_view list, Visit visit) {
+    for (const auto piece : std::views::split(list, '&')) {
+        if (!piece.empty()) visit(std::string_view(piece.begin(), piece.end()));
+    }
 }
 
-bool SafeSearchRule::ApplyRule(std::string& list) const {
+bool IsOccurrence(std::string_view piece, std::string_view parameter) {
+    const size_t equals = piece.find('=');
+    return equals == piece.npos ? piece == parameter
+                                : piece.substr(0, equals) == parameter.substr(0, parameter.find('='));
+}
+
+void ForceParameter(std::string& list, std::string_view parameter) {
     std::string rewritten;
     const auto append = [&](std::string_view piece) { rewritten.append(rewritten.empty() ? "" : "&").append(piece); };
 
     // Engines differ in which of several occurrences they obey, so every one must be right.
     bool isPresent = false;
     bool isExact = true;
-    for (const auto range : std::views::split(list, '&')) {
-        const std::string_view piece(range.begin(), range.end());
-        if (piece.empty()) continue;
-        if (IsItsParameter(piece)) {
-            isPresent = true;
-            isExact = isExact && piece == rule_;
-            append(rule_);
-        } else {
-            append(piece);
-        }
-    }
-    if (isPresent && isExact) return false;
+    ForEachPiece(list, [&](std::string_view piece) {
+        if (!IsOccurrence(piece, parameter)) return append(piece);
+        isPresent = true;
+        isExact = isExact && piece == parameter;
+        append(parameter);
+    });
+    if (isPresent && isExact) return;
 
-    if (!isPresent) append(rule_);
+    if (!isPresent) append(parameter);
     list = std::move(rewritten);
-    return true;
+}
+
+}  // namespace
+
+SafeSearchRule::SafeSearchRule(Mask mask, std::string rule) : mask_(std::move(mask)), rule_(std::move(rule)) {}
+
+bool SafeSearchRule::ApplyRule(std::string& list) const {
+    const std::string original = list;
+    ForEachPiece(rule_, [&](std::string_view parameter) { ForceParameter(list, parameter); });
+    return list != original;
 }
 
 bool SafeSearchRule::RewriteUrl(qor::String& url) const {

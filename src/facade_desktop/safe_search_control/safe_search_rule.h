@@ -6,7 +6,7 @@
 
 namespace wd::safe_search_control {
 
-/// Requests whose address fits the mask must carry a parameter, such as "safe=active".
+/// Requests whose address fits the mask must carry a parameter, such as "safe=active", or several joined by "&".
 class SafeSearchRule {
 public:
     SafeSearchRule(Mask mask, std::string rule);
@@ -15,7 +15,8 @@ public:
 
     // Each of these tells whether it changed its argument.
 
-    /// Forces the parameter into a list such as "a=1&b=2". Nothing is decoded.
+    /// Forces the parameters into a list such as "a=1&b=2". Nothing is decoded. It never changes its own result again,
+    /// or the browser would be redirected for ever.
     bool ApplyRule(std::string& list) const;
 
     /// Raises `UrlSyntaxError`.
@@ -23,11 +24,8 @@ public:
     bool RewritePostData(qor::Bytes& body) const;
 
 private:
-    bool IsItsParameter(std::string_view piece) const;
-
     Mask mask_;
     std::string rule_;
-    std::string parameterName_;
 };
 
 }  // namespace wd::safe_search_control

@@ -22,7 +22,10 @@ TEST(SafeSearchRule, ForcesItsParameter) {
                  {"p=1", "P=0&pp=0", "P=0&pp=0&p=1"},
                  {"p=1", "p", "p&p=1"},
                  {"p", "p=2", "p"},
-                 {"p", "p", "p"}};
+                 {"p", "p", "p"},
+                 {"", "q=x", "q=x"},
+                 {"p=1&z=9", "z=0&q=x", "z=9&q=x&p=1"},
+                 {"p=1&p=2&", "q=x", "q=x&p=2"}};
     for (const auto& [text, before, after] : cases) {
         const SafeSearchRule rule(Mask("*"), text);
         std::string list = before;
