@@ -94,12 +94,16 @@ std::optional<SessionIds> CSessionList::ListLogonSessions() const {
     return sessionIds;
 }
 
+bool CSessionList::IsActive(uint32_t sessionId) const {
+    bool isInactive = false;
+    if (qor::Failed(m_sessionController->GetSessionState(sessionId, &isInactive))) return false;
+    TraceMessage(Info, "CSessionList: session %d state: %d", sessionId, isInactive);
+    return !isInactive;
+}
+
 void CSessionList::ConnectActive(const SessionIds& sessionIds) {
     for (const uint32_t sessionId : sessionIds) {
-        bool isInactive = false;
-        if (qor::Failed(m_sessionController->GetSessionState(sessionId, &isInactive))) continue;
-        TraceMessage(Info, "CSessionList: session %d state: %d", sessionId, isInactive);
-        if (!isInactive) ConnectSession(sessionId);
+        if (IsActive(sessionId)) ConnectSession(sessionId);
     }
 }
 
@@ -145,9 +149,23 @@ void CSessionList::DisconnectBySessionID(uint32_t sessionId) {
                      isUp ? static_cast<int>(session->GetSessionId()) : -1);
         if (!isUp || session->GetSessionId() != sessionId) continue;
         session->Down();
-        return TraceMessage(Info, "CSessionList: DisonnectSession session was disconnected");
+        TraceMessage(Info, "CSessionList: DisonnectSession session was disconnected");
+        return ConnectRemainingSession(*session);
     }
     TraceMessage(Error, "CSessionList: DisonnectSession unable get session by SID");
+}
+
+/// A user who leaves one of two active logon sessions is still at the computer, and no event will say so.
+void CSessionList::ConnectRemainingSession(CUserSession& session) {
+    for (const uint32_t sessionId : ListLogonSessions().value_or(SessionIds())) {
+        // The host may still list the one that has just stopped as active.
+        if (sessionId == session.GetSessionId() || !IsActive(sessionId)) continue;
+        wd::PrincipalId user;
+        if (qor::Failed(m_sessionController->GetSessionUser(sessionId, &user))) continue;
+        if (ToUserName(user) != session.GetUserName()) continue;
+        session.Connect(sessionId);
+        return;
+    }
 }
 
 }  // namespace ComputerControl

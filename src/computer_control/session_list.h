@@ -39,6 +39,7 @@ private:
     bool Visit(const CEventSessionStateChanged& event) override;
 
     std::optional<wd::computer_control::SessionIds> ListLogonSessions() const;
+    bool IsActive(uint32_t sessionId) const;
     void ConnectActive(const wd::computer_control::SessionIds& sessionIds);
     void EnumerateActiveSessions();
     void ConnectSessions();
@@ -46,6 +47,7 @@ private:
     CUserSession& AddSession(const std::string& user);
     void DisconnectSession(uint32_t sessionId);
     void DisconnectBySessionID(uint32_t sessionId);
+    void ConnectRemainingSession(CUserSession& session);
 
     CSessionCheckerBuilder& m_builder;
     const qor::objptr_t<qor::IServiceLocator> m_locator;

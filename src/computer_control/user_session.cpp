@@ -126,15 +126,10 @@ bool CUserSession::AdvanceDelay() {
 }
 
 void CUserSession::RunCheckers() {
-    bool lockWasWithdrawn = false;
-    for (const auto& checker : m_checkers) {
-        const bool wasPending = IsLockPending();
-        checker->SetVerdict(checker->Check());
-        lockWasWithdrawn |= wasPending && !IsLockPending();
-    }
-    if (!lockWasWithdrawn || IsLockPending()) return;
+    for (const auto& checker : m_checkers) checker->SetVerdict(checker->Check());
+    if (IsLockPending() || m_monitoring) return;
 
-    // A block that came while the withdrawn delay ran was refused, and now has its turn.
+    // A block that still stands was passed over for a delay or a monitoring mode that has since ended: it has its turn.
     const auto blocks = [](const auto& checker) { return checker->Current().state == CheckerState::Block; };
     if (const auto next = std::ranges::find_if(m_checkers, blocks); next != m_checkers.end()) (*next)->RepeatVerdict();
 }

@@ -230,6 +230,29 @@ TEST_F(ComputerControlManager, LetsTheResolverDecide) {
     EXPECT_THAT(CheckEvery3s(T + 63s, T + 10min), IsEmpty());
 }
 
+TEST_F(ComputerControlManager, ABlockThatWasOnlyMonitoredCountsOnceMonitoringEnds) {
+    product.resolution = BlockResolution::DoNotBlock;
+    Start(ForMia(Allowed({Period(8h, 20h)}, OneHour), /*askToBlock=*/true), 3600);
+    sessions.LogOn(mia);
+    EXPECT_THAT(CheckAt(21h), IsEmpty());
+
+    // The new day withdraws the day limit's block, and with it the waiver.
+    EXPECT_THAT(CheckAt(24h), Contains("00:00:00 mia may the computer lock at 00:01:00 (schedule)?  ->  no"));
+    EXPECT_THAT(CheckAt(25h), IsEmpty());
+
+    manager->SetSettings(ForMia(Allowed({Period(8h, 20h)}), /*askToBlock=*/false));
+    EXPECT_THAT(CheckEvery3s(25h, 25h + 60s), Contains("01:01:00 mia is locked out"));
+}
+
+TEST_F(ComputerControlManager, LeavingOneOfTwoSessionsDoesNotEndControl) {
+    Start(ForMia(OneHour), 3000);
+    sessions.LogOn(leo);
+    sessions.LogOn(mia);
+    sessions.LogOff(sessions.LogOn(mia));
+    EXPECT_THAT(CheckAt(T + 600s), ElementsAre(HasSubstr("mia final warning")));
+    EXPECT_THAT(CheckAt(T + 660s), ElementsAre("10:11:00 mia is locked out", HasSubstr("mia computer time stops")));
+}
+
 TEST_F(ComputerControlManager, TriesToLockOnlyOnce) {
     sessions.LogOn(mia);
     Start(ForMia(OneHour), 3600);
