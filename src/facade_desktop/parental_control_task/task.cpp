@@ -78,6 +78,7 @@ private:
                          const ConnectionFilterRegistration& connectionFilter);
     void ScheduleRepeatedContextSaving(const TimedControls& controls);
     void InitializeActivityChecker(const TimedControls& controls);
+    void CatchUpWithLogons();
 
     void CloseEventsAndTimers();
     void StopSubsystems(CollectedContext& collected);
@@ -239,6 +240,7 @@ qor::ResultCode BrenmarTask::Start() {
         InitializeActivityChecker(controls);
         sessionEvents_.emplace(Locator(), static_cast<IUserSessionEventsSink&>(*this));
         started_ = true;
+        Boundary([&] { CatchUpWithLogons(); });
     });
 }
 
@@ -268,6 +270,13 @@ void BrenmarTask::ScheduleRepeatedContextSaving(const TimedControls& controls) {
 void BrenmarTask::InitializeActivityChecker(const TimedControls& controls) {
     QOR_TRACE(Tracer(), Progress) << "Initializing rules checker";
     activityCheck_.emplace(qor::CreateSimpleObject<ActivityChecker>(Locator(), controls), ActivityChecker::Period);
+}
+
+/// Nobody reports a logon that came while the task was stopped, or still starting.
+void BrenmarTask::CatchUpWithLogons() {
+    for (uint32_t sessionId : helpers::GetActiveSessions(*sessionController_)) {
+        if (!sessionTable_.Find(sessionId)) Boundary([&] { NotifyUserSessionStarted(sessionId); });
+    }
 }
 
 // Stop

@@ -36,6 +36,32 @@ TEST_F(TaskComputerControl, CountsOnAcrossStopsRestartsAndCrashes) {
     EXPECT_THAT(host.tracer.Texts(qor::TraceLevel::Warning), Contains("Internet usage control is not available"));
 }
 
+TEST_F(TaskComputerControl, DoesNotMissALogonDuringItsStart) {
+    using namespace wd::computer_control;
+    struct LateSubscription : host::Service<IUserSessionEventsSubscription> {
+        LateSubscription(host::Sessions& sessions, const host::User& user) : sessions(sessions), user(user) {}
+
+        qor::ResultCode Subscribe(IUserSessionEvents* subscriber) override {
+            sessions.LogOn(user);
+            return sessions.events.Subscribe(subscriber);
+        }
+        qor::ResultCode Unsubscribe(IUserSessionEvents* subscriber) override {
+            return sessions.events.Unsubscribe(subscriber);
+        }
+
+        host::Sessions& sessions;
+        const host::User& user;
+    } subscription(sessions, User("mia"));
+    host.locator.Provide<IUserSessionEventsSubscription>(subscription);
+
+    EXPECT_EQ(product.Start(), qor::result::Ok);
+    EXPECT_THAT(Play(R"({"at": "11:01:00"})"), Contains("11:00:03 mia is locked out"));
+    Play(R"({"logOff": "mia"})");
+    EXPECT_FALSE(host.tracer.Mentions("non-registered"));
+    product.Crash();
+    host.locator.Provide<IUserSessionEventsSubscription>(sessions.events);
+}
+
 TEST_F(TaskComputerControl, AStopWithAFailingClockKeepsTheStoredUsage) {
     product.Start();
     Play(R"([{"logOn": "mia"}, {"at": "10:10:30"}])");
