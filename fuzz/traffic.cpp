@@ -59,7 +59,8 @@ void FuzzWords(Product& product, Input input) {
 
 /// The input is the events of a social network in chunks, which are posted, and served as the answer.
 void FuzzSocialNetwork(Product& product, Input input) {
-    constexpr std::string_view Forbidden = "\npost|network=facebook|page=im|me=mia|to0=eve|body=";
+    // With mia among the participants, eve is the other side even if an earlier event made hers an own account.
+    constexpr std::string_view Forbidden = "\npost|network=facebook|page=im|me=mia|to0=eve|to1=mia|body=";
     std::vector<std::string> chunks = input.Chunks();
     const Response response = Response::Of(host::AnalysisEngine::ContentType, chunks);
     chunks.push_back(std::string(Forbidden) + "hello");
