@@ -59,19 +59,17 @@ void RequestsOnThreads(benchmark::State& state) {
 BENCHMARK(RequestsOnThreads)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 const Ratio scaling{"requests a second, 4 threads against 1", "RequestsOnThreads/1", "RequestsOnThreads/4", AtLeast{3}};
 
-/// Each address is new, and every tenth is blocked. Timers run, but the wall clock is kept within the allowed hours.
+/// Each address is new, and every tenth is blocked. A hundred requests take a simulated second.
 void MemoryAfterRequests(benchmark::State& state) {
     const auto heapInUse = [] { return static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd); };
     for (auto _ : state) {
         const double before = heapInUse();
         Traffic traffic;
         const uint32_t browser = traffic.OpenBrowser();
-        const host::DateTime start = traffic.Clock().Now();
         for (int64_t sent = 0; sent < state.range(0); ++sent) {
             const std::string number = std::to_string(1'000'000 + sent);
             traffic.Send(browser, (sent % 10 == 0 ? "http://casino.example/" : "http://news.example/") + number);
-            if (sent % 10 == 0) traffic.Clock().Advance(std::chrono::seconds(1));
-            if (sent % 1000 == 999) traffic.Clock().Set(start);
+            if (sent % 10 == 0) traffic.Clock().Advance(std::chrono::milliseconds(100));
         }
         state.counters["heap_bytes"] = heapInUse() - before;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstdlib>
+#include <array>
 
 #include "host/core/service.h"
 
@@ -10,31 +10,30 @@ namespace host {
 class Allocator : public Service<qor::IAllocator> {
 public:
     void* Allocate(uint32_t size) override { return Reallocate(nullptr, size); }
+    void Free(void* block) override;
 
     /// Like `realloc`.
-    void* Reallocate(void* old, uint32_t size) {
-        if (++requests_ == failingRequest_) return nullptr;
-        const bool isNew = old == nullptr;
-        void* const block = isNew ? std::malloc(size) : std::realloc(old, size);
-        if (block && isNew) ++blocksHeld_;
-        return block;
-    }
-
-    void Free(void* block) override {
-        --blocksHeld_;
-        std::free(block);
-    }
+    void* Reallocate(void* old, uint32_t size);
 
     /// Refuses one request: the next one for 1, the one after it for 2, and so on.
-    void FailRequest(size_t number) { failingRequest_ = requests_ + number; }
+    void FailRequest(size_t number) { untilFailure_ = static_cast<ptrdiff_t>(number); }
 
-    size_t Requests() const { return requests_; }
-    size_t BlocksHeld() const { return blocksHeld_; }
+    size_t Requests() const { return Sum(&Counts::requests); }
+    size_t BlocksHeld() const { return Sum(&Counts::blocksHeld); }
 
 private:
-    std::atomic<size_t> requests_ = 0;
-    std::atomic<size_t> blocksHeld_ = 0;
-    std::atomic<size_t> failingRequest_ = 0;
+    /// Threads count apart, so that they do not queue for one cache line. Only the sums mean anything.
+    struct Counts {
+        std::atomic<size_t> requests = 0;
+        std::atomic<size_t> blocksHeld = 0;
+        std::byte distance[112];
+    };
+
+    Counts& OwnCounts();
+    size_t Sum(std::atomic<size_t> Counts::*count) const;
+
+    std::array<Counts, 16> counts_;
+    std::atomic<ptrdiff_t> untilFailure_ = 0;
 };
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #include "platform/unicode.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace platform {
@@ -11,6 +12,15 @@ size_t SequenceLength(char32_t codePoint) {
 
 bool IsScalarValue(char32_t codePoint) {
     return codePoint <= MaxCodePoint && (codePoint < 0xd800 || codePoint > 0xdfff);
+}
+
+/// Takes the leading ASCII off a text. Most texts, such as addresses, have nothing else.
+template <class Char>
+std::basic_string_view<Char> TakeAscii(std::basic_string_view<Char>& text) {
+    const auto end = std::ranges::find_if(text, [](Char unit) { return (unit & ~0x7f) != 0; });
+    const std::basic_string_view<Char> ascii(text.begin(), end);
+    text.remove_prefix(ascii.size());
+    return ascii;
 }
 
 }  // namespace
@@ -32,13 +42,14 @@ char32_t TakeCodePoint(std::string_view& text) {
 }
 
 size_t Utf8Length(std::u16string_view text) {
-    size_t length = 0;
+    size_t length = TakeAscii(text).size();
     while (!text.empty()) length += SequenceLength(TakeCodePoint(text));
     return length;
 }
 
 char* EncodeUtf8(std::u16string_view text, char* out) {
     constexpr uint8_t LeadMarks[] = {0x00, 0xc0, 0xe0, 0xf0};
+    for (char16_t unit : TakeAscii(text)) *out++ = static_cast<char>(unit);
     while (!text.empty()) {
         const char32_t codePoint = TakeCodePoint(text);
         size_t following = SequenceLength(codePoint) - 1;
@@ -49,6 +60,7 @@ char* EncodeUtf8(std::u16string_view text, char* out) {
 }
 
 char16_t* DecodeUtf8(std::string_view text, char16_t* out) {
+    out = std::ranges::copy(TakeAscii(text), out).out;
     while (!text.empty()) out = EncodeUtf16(TakeCodePoint(text), out);
     return out;
 }

@@ -146,7 +146,6 @@ public:
 
 private:
     void Dispose() noexcept override {
-        const detail::ObjectModuleAutoLock untilTheMemoryIsBack;
         if constexpr (requires { this->FinalRelease(); }) this->FinalRelease();
         Factory::Destroy(this);
     }
