@@ -4,6 +4,7 @@
 #include <cwctype>
 #include <string>
 
+#include <sched.h>
 #include <sys/random.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/guid.h"
 #include "platform/memory.h"
+#include "platform/thread.h"
 #include "platform/unicode.h"
 
 namespace platform {
@@ -40,6 +42,10 @@ void* AllocateFromProcessHeap(size_t size) noexcept {
 
 void FreeToProcessHeap(void* block) noexcept {
     std::free(block);
+}
+
+uint32_t ConcurrencyHint() noexcept {
+    return static_cast<uint32_t>(sched_getcpu());
 }
 
 Error CreateGuid(std::array<uint8_t, 16>& bytes) {

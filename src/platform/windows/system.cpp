@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/guid.h"
 #include "platform/memory.h"
+#include "platform/thread.h"
 #include "platform/time_zone.h"
 #include "platform/unicode.h"
 
@@ -32,6 +33,10 @@ void* AllocateFromProcessHeap(size_t size) noexcept {
 
 void FreeToProcessHeap(void* block) noexcept {
     HeapFree(GetProcessHeap(), 0, block);
+}
+
+uint32_t ConcurrencyHint() noexcept {
+    return GetCurrentThreadId() / 4;  // the ids are multiples of four
 }
 
 Error CreateGuid(std::array<uint8_t, 16>& bytes) {
