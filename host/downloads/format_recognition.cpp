@@ -113,8 +113,7 @@ public:
 
     qor::ResultCode CreateSession(const Properties* properties, IFormatRecognitionSession** session) override {
         return service_.Serve([&] {
-            const std::lock_guard guard(service_.lock_);
-            service_.lastProperties_ = *properties;
+            service_.onDownload(*properties);
             *session = Make<Recognition>(service_, formats_).detach();
         });
     }
@@ -135,11 +134,6 @@ qor::ResultCode FormatRecognition::CreateCatalog(const helper::RecognizerRule&, 
 
 qor::ResultCode FormatRecognition::CreateMatcher(const qor::Vector<FormatId>& formats, IFormatMatcher** matcher) {
     return Serve([&] { *matcher = Make<Matcher>(*this, formats).detach(); });
-}
-
-FormatRecognition::Properties FormatRecognition::LastProperties() const {
-    const std::lock_guard guard(lock_);
-    return lastProperties_;
 }
 
 }  // namespace host

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <mutex>
+#include <functional>
 
 #include "api/file_transfer_control.h"
 #include "api/format_recognition.h"
@@ -23,14 +23,11 @@ public:
     qor::ResultCode CreateMatcher(const qor::Vector<transfers::FormatId>& formats,
                                   transfers::IFormatMatcher** matcher) override;
 
-    /// What the module said of the latest download.
-    Properties LastProperties() const;
+    /// Hears what the module says of each download. Set before other threads run.
+    std::function<void(const Properties&)> onDownload = [](const Properties&) {};
 
 private:
     class Matcher;
-
-    mutable std::mutex lock_;
-    Properties lastProperties_;
 };
 
 }  // namespace host

@@ -63,12 +63,13 @@ TEST_F(Downloads, WatchesOnlyTheMethodsThatFetchContent) {
 TEST_F(Downloads, TakesOnlyAProperContentLength) {
     const std::pair<const char*, uint32_t> cases[] = {{"12", 12}, {"+12", 12}, {"4294967295", 4294967295}, {"-1", 0},
                                                       {"12x", 0}, {"", 0},     {"4294967297", 0}};
+    host::FormatRecognition::Properties properties;
+    downloads.recognition.onDownload = [&](const auto& told) { properties = told; };
     for (const auto& [field, expected] : cases) {
         Response response = Response::Page();
         response.SetField("Content-Length", field);
         Download("mia", Request::Get("http://h/a"), response);
 
-        const auto properties = downloads.recognition.LastProperties();
         const auto* length = properties.back().value.get_if<uint32_t>();
         EXPECT_EQ(length ? *length : 0, expected) << field;
     }

@@ -99,10 +99,12 @@ TEST_F(FileTransferControl, SessionDecidesOnceWithTheSettingsItBeganWith) {
 
 TEST_F(FileTransferControl, TellsTheMatcherWhatItKnows) {
     control->SetSettings({});
+    host::FormatRecognition::Properties properties;
+    recognition.onDownload = [&](const auto& told) { properties = told; };
     const auto propertiesOf = [&](const FileTransferSessionParams& params) {
         OpenSession(params);
         std::string text;
-        for (const auto& [key, value] : recognition.LastProperties()) {
+        for (const auto& [key, value] : properties) {
             const auto* number = value.get_if<uint32_t>();
             text += std::to_string(uint32_t(key)) + "=" +
                     (number ? std::to_string(*number) : qor::text::WideToStdString(*value.get_if<qor::WString>())) +
