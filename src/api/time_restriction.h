@@ -39,6 +39,7 @@ private:
 
 /// In seconds. An outage is a compulsory break.
 struct DayLimit {
+    /// A limit of this or more is none, also on a day of 25 hours.
     static constexpr uint32_t WholeDay = 86'400;
 
     uint32_t dayOfWeek = 0;

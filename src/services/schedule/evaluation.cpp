@@ -47,7 +47,9 @@ TimeEvaluation GetRemainingUntilBreak(const DayLimit& day, DateTime now, const T
     return {Result::Allowed, Seconds(day.outageRegularity) - usage.sinceBreak, Reason::Break};
 }
 
+/// A limit of a whole day is none, even on a day of 25 hours.
 TimeEvaluation GetRemainingDayLimit(const DayLimit& day, const LocalMoment& now, Duration usedToday) {
+    if (day.limit >= DayLimit::WholeDay) return {Result::Allowed, Unlimited, Reason::DayLimit};
     const Duration cap = std::min(Seconds(day.limit), now.DayLength());
     if (usedToday >= cap) return {Result::DayLimitExhausted, {}, Reason::DayLimit};
     return {Result::Allowed, cap - usedToday, Reason::DayLimit};

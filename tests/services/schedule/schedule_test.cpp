@@ -70,7 +70,17 @@ TEST_F(Schedule, CountsTheRealHoursOfADaylightChange) {
     if (platform::SelectTimeZone("Europe/Berlin")) GTEST_SKIP();
     EXPECT_EQ(EvaluateTimeRestriction(Forbidding(Sunday, 4), At("2024-03-31 00:30:00"), {}).remaining, 2h + 30min);
     EXPECT_EQ(EvaluateTimeRestriction(Forbidding(Sunday, 4), At("2024-10-27 00:30:00"), {}).remaining, 4h + 30min);
-    EXPECT_EQ(EvaluateTimeRestriction({}, At("2024-03-31 12:00:00"), {23h}).result, DayLimitExhausted);
+    const TimeRestriction longerThanTheDay{.weekLimits = {{Sunday, 23 * 3600 + 1800}}};
+    EXPECT_EQ(EvaluateTimeRestriction(longerThanTheDay, At("2024-03-31 12:00:00"), {23h}).result, DayLimitExhausted);
+}
+
+TEST_F(Schedule, AWholeDayIsNoLimitEvenWhenTheDayHas25Hours) {
+    if (platform::SelectTimeZone("Europe/Berlin")) GTEST_SKIP();
+    const TimeRestriction breaksOnly{.weekLimits = {{Sunday, DayLimit::WholeDay, 3600, 600, true}}};
+    EXPECT_EQ(EvaluateTimeRestriction({}, At("2024-10-27 22:50:00"), {23h + 50min}),
+              (TimeEvaluation{Allowed, 70min + 24h, Reason::Schedule}));
+    EXPECT_EQ(EvaluateTimeRestriction(breaksOnly, At("2024-10-27 23:00:00"), {24h, 30min}),
+              (TimeEvaluation{Allowed, 30min, Reason::Break}));
 }
 
 TEST_F(Schedule, ConvertsAndPrintsTheWeekOfTheTask) {
