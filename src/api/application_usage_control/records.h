@@ -50,6 +50,10 @@ struct ApplicationUsageSavedContext {
     uint32_t dayUsedTimeInSeconds = 0;
     qor::datetime::DateTime outageStartTime;  ///< Not set when no break has been taken.
 
+    /// While the application is forbidden, when the grace that it was given runs out; else not set. It is kept only
+    /// as long as the task runs, so that a lock and an unlock give no second grace.
+    qor::datetime::DateTime graceEndTime;
+
     bool operator==(const ApplicationUsageSavedContext&) const = default;
 };
 

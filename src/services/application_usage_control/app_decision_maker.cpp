@@ -30,6 +30,10 @@ ApplicationRestriction RestrictionOf(TimeRestrictionReason reason) {
     return Blacklisted;
 }
 
+Decision Refusal(ApplicationRestriction restriction, DateTime at = {}) {
+    return {.allowed = false, .restriction = restriction, .endTime = at};
+}
+
 }  // namespace
 
 ApplicationDecisionMaker::ApplicationDecisionMaker(const Environment& environment,
@@ -52,8 +56,24 @@ void ApplicationDecisionMaker::UpdateSettings(const ControlledApplicationSetting
 }
 
 Decision ApplicationDecisionMaker::CanRun(Duration usedToday, DateTime sessionStart, DateTime& breakStart) {
-    if (const auto prohibition = FindProhibition()) return {.allowed = false, .restriction = *prohibition};
-    return CheckTime(usedToday, sessionStart, breakStart);
+    if (const auto prohibition = FindProhibition()) return Refusal(*prohibition);
+    const DateTime now = environment_.time.GetDecisionTime();
+    const TimeEvaluation time = EvaluateTime(now, usedToday, sessionStart, breakStart);
+    if (!time.IsAllowed()) {
+        if (time.result == TimeRestrictionResult::BreakDue) breakStart = now;
+        return Refusal(RestrictionOf(time.reason), now);
+    }
+    const WarningAction action = AdvanceWarnings(time.remaining);
+    return {.restriction = action == WarningAction::None ? Unrestricted : RestrictionOf(time.reason),
+            .action = action,
+            .endTime = now + time.remaining};
+}
+
+Decision ApplicationDecisionMaker::Judge(Duration usedToday, DateTime sessionStart, DateTime breakStart) const {
+    if (const auto prohibition = FindProhibition()) return Refusal(*prohibition);
+    const DateTime now = environment_.time.GetDecisionTime();
+    const TimeEvaluation time = EvaluateTime(now, usedToday, sessionStart, breakStart);
+    return time.IsAllowed() ? Decision{.endTime = now + time.remaining} : Refusal(RestrictionOf(time.reason), now);
 }
 
 bool ApplicationDecisionMaker::ShouldSendEvents() const {
@@ -97,22 +117,14 @@ std::optional<ApplicationRestriction> ApplicationDecisionMaker::CheckGameRating(
     return std::nullopt;
 }
 
-Decision ApplicationDecisionMaker::CheckTime(Duration usedToday, DateTime sessionStart, DateTime& breakStart) {
-    const DateTime now = environment_.time.GetDecisionTime();
+TimeEvaluation ApplicationDecisionMaker::EvaluateTime(DateTime now, Duration usedToday, DateTime sessionStart,
+                                                      DateTime breakStart) const {
     const TimeEvaluation time =
         EvaluateTimeRestriction(settings_.weekSchedule, now, {usedToday, NotNegative(now - sessionStart), breakStart});
     QOR_TRACE(environment_.tracer, qor::TraceLevel::Progress)
         << "Checking app with id: " << settings_.applicationInfo.applicationId
         << ", usedTimeThisDay: " << WholeSeconds(usedToday) << ", remainingDuration: " << WholeSeconds(time.remaining);
-
-    if (!time.IsAllowed()) {
-        if (time.result == TimeRestrictionResult::BreakDue) breakStart = now;
-        return {.allowed = false, .restriction = RestrictionOf(time.reason), .endTime = now};
-    }
-    const WarningAction action = AdvanceWarnings(time.remaining);
-    return {.restriction = action == WarningAction::None ? Unrestricted : RestrictionOf(time.reason),
-            .action = action,
-            .endTime = now + time.remaining};
+    return time;
 }
 
 WarningAction ApplicationDecisionMaker::AdvanceWarnings(Duration remaining) {

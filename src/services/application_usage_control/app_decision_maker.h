@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "services/application_usage_control/environment.h"
+#include "services/schedule/evaluation.h"
 
 namespace wd::services::application_usage_control {
 
@@ -24,8 +25,11 @@ struct Decision {
 
 /// Judges one application of one user. Times are in corrected form.
 struct IApplicationDecisionMaker {
-    /// Gives each warning once. Sets `breakStart` to now when a break is due.
+    /// The periodic check: gives each warning once, and sets `breakStart` to now when a break is due.
     virtual Decision CanRun(Duration usedToday, DateTime sessionStart, DateTime& breakStart) = 0;
+
+    /// The same question, asked without changing anything: it gives no action, and begins no break.
+    virtual Decision Judge(Duration usedToday, DateTime sessionStart, DateTime breakStart) const = 0;
 
     /// Whether the start and the end of a session are reported.
     virtual bool ShouldSendEvents() const = 0;
@@ -49,6 +53,7 @@ public:
                              std::shared_ptr<const DecisionSettings> common, WarningState state);
 
     Decision CanRun(Duration usedToday, DateTime sessionStart, DateTime& breakStart) override;
+    Decision Judge(Duration usedToday, DateTime sessionStart, DateTime breakStart) const override;
     bool ShouldSendEvents() const override;
     bool IsAskToBlock() const override;
     WarningState GetWarningState() const override { return state_; }
@@ -60,7 +65,7 @@ private:
     const BlackApplicationSettings* FindInBlackList() const;
     std::optional<ApplicationRestriction> FindProhibition() const;
     std::optional<ApplicationRestriction> CheckGameRating() const;
-    Decision CheckTime(Duration usedToday, DateTime sessionStart, DateTime& breakStart);
+    TimeEvaluation EvaluateTime(DateTime now, Duration usedToday, DateTime sessionStart, DateTime breakStart) const;
     WarningAction AdvanceWarnings(Duration remaining);
 
     const Environment& environment_;
@@ -76,6 +81,7 @@ public:
     explicit DummyApplicationDecisionMaker(bool shouldSendEvents) : shouldSendEvents_(shouldSendEvents) {}
 
     Decision CanRun(Duration, DateTime, DateTime&) override { return {}; }
+    Decision Judge(Duration, DateTime, DateTime) const override { return {}; }
     bool ShouldSendEvents() const override { return shouldSendEvents_; }
     bool IsAskToBlock() const override { return false; }
     WarningState GetWarningState() const override { return {}; }

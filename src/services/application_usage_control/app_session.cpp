@@ -47,8 +47,10 @@ ApplicationSession::ApplicationSession(const Environment& environment,
       breakStart_(initial.breakStart),
       currentDayStart_(initial.currentDayStart),
       usedTimeToday_(initial.usedTimeToday),
+      checkOnly_(initial.checkOnly),
       graceGranted_(initial.graceGranted),
-      gracePeriodLeft_(graceGranted_ ? GraceDuration : 0s),
+      gracePeriodLeft_(InitialGrace(initial, sessionStart_)),
+      refusedAtLastCheck_(initial.graceEnd.IsSet()),
       warningReported_(decisionMaker_->GetWarningState().warned),
       endingReported_(decisionMaker_->GetWarningState().ending) {
     QOR_TRACE(Tracer(), Progress) << "Create session for appId: " << info_.applicationId
@@ -99,10 +101,11 @@ void ApplicationSession::CheckActivity() {
     Check(Occasion::Periodic);
 }
 
-/// The time between the last check and midnight counts for neither day.
+/// The time between the last check and midnight counts for neither day. A clock that is set back keeps the day, and
+/// what has been used of it.
 void ApplicationSession::UpdateDay(DateTime now) {
     const DateTime today = qor::datetime::LocalDayStart(now);
-    if (today == environment_.time.FromHostTime(currentDayStart_)) return;
+    if (today <= environment_.time.FromHostTime(currentDayStart_)) return;
     currentDayStart_ = environment_.time.ToHostTime(today);
     usedTimeToday_ = 0s;
     lastCheckTime_ = std::max(lastCheckTime_, today);
@@ -118,16 +121,24 @@ void ApplicationSession::CollectAdditionalTime() {
 
 ApplicationUsageSavedContext ApplicationSession::GetSavedContext() {
     CollectAdditionalTime();
-    return {info_.applicationHash, static_cast<uint32_t>(WholeSeconds(usedTimeToday_)),
-            breakStart_.IsSet() ? environment_.time.ToHostTime(breakStart_) : DateTime()};
+    const auto& time = environment_.time;
+    return {.applicationHash = info_.applicationHash,
+            .dayUsedTimeInSeconds = static_cast<uint32_t>(WholeSeconds(usedTimeToday_)),
+            .outageStartTime = breakStart_.IsSet() ? time.ToHostTime(breakStart_) : DateTime(),
+            .graceEndTime = refusedAtLastCheck_ ? time.ToHostTime(lastCheckTime_ + gracePeriodLeft_) : DateTime()};
 }
 
 // Decisions
 
 bool ApplicationSession::CanRun() {
     CollectAdditionalTime();
-    DateTime breakStart = breakStart_;
-    return decisionMaker_->CanRun(usedTimeToday_, sessionStart_, breakStart).allowed;
+    return decisionMaker_->Judge(usedTimeToday_, sessionStart_, breakStart_).allowed;
+}
+
+/// An application found running gets two minutes' notice, unless its grace was used up before.
+Duration ApplicationSession::InitialGrace(const InitialState& initial, DateTime now) {
+    if (!initial.graceGranted) return 0s;
+    return initial.graceEnd.IsSet() ? NotNegative(initial.graceEnd - now) : GraceDuration;
 }
 
 void ApplicationSession::Check(Occasion occasion) {
@@ -135,7 +146,8 @@ void ApplicationSession::Check(Occasion occasion) {
         if (terminationFailed_) Die(endRestriction_);
         return;
     }
-    const Decision decision = decisionMaker_->CanRun(usedTimeToday_, sessionStart_, breakStart_);
+    const Decision decision = checkOnly_ ? decisionMaker_->Judge(usedTimeToday_, sessionStart_, breakStart_)
+                                         : decisionMaker_->CanRun(usedTimeToday_, sessionStart_, breakStart_);
     decision.allowed ? Allow(occasion, decision) : Refuse(occasion, decision.restriction);
 }
 

@@ -14,6 +14,13 @@ public:
         Duration usedTimeToday{};
         DateTime breakStart;        ///< In corrected form.
         bool graceGranted = false;  ///< It ran before control began, so it is not closed without notice.
+
+        /// In corrected form: set when the application was forbidden at the end of its last session, and gave the
+        /// end of the grace that it had then. The refusal goes on, and earns no grace beyond it.
+        DateTime graceEnd;
+
+        /// It only asks whether the application may start: it warns of nothing and keeps no account.
+        bool checkOnly = false;
     };
 
     /// Decides on the start: the first process may be terminated before this returns.
@@ -26,7 +33,7 @@ public:
 
     void CheckActivity();
 
-    /// Asks without acting on the answer.
+    /// Asks, and changes nothing but the time collected from the product.
     bool CanRun();
 
     /// While the session is being closed the process is terminated, and joins only if that fails, to be tried again.
@@ -41,6 +48,8 @@ private:
 
     void UpdateDay(DateTime now);
     void CollectAdditionalTime();
+
+    static Duration InitialGrace(const InitialState& initial, DateTime now);
 
     void Check(Occasion occasion);
     void Allow(Occasion occasion, const Decision& decision);
@@ -79,6 +88,7 @@ private:
     Duration usedTimeToday_;
 
     // The way to the end.
+    const bool checkOnly_;
     bool graceGranted_;
     Duration gracePeriodLeft_;
     bool refusedAtLastCheck_ = false;

@@ -15,15 +15,17 @@ using enum qor::TraceLevel;
 
 struct SavedUsage {
     static SavedUsage Of(const ApplicationUsageSavedContext& context) {
-        return {context.dayUsedTimeInSeconds, context.outageStartTime};
+        return {context.dayUsedTimeInSeconds, context.outageStartTime, context.graceEndTime};
     }
 
     ApplicationUsageSavedContext For(const qor::Hash16& hash) const {
-        return {hash, dayUsedTimeInSeconds, outageStartTime};
+        return {hash, dayUsedTimeInSeconds, outageStartTime, graceEndTime};
     }
 
+    // In host form
     uint32_t dayUsedTimeInSeconds = 0;
-    DateTime outageStartTime;  // in host form
+    DateTime outageStartTime;
+    DateTime graceEndTime;
 };
 
 /// One user's applications. The day's usage of each lies in one of three places: `startupUsage_` until the application
@@ -168,13 +170,15 @@ SavedUsage ApplicationUsageControl::GetUsageToContinue(const ApplicationKey& key
 
 std::unique_ptr<ApplicationSession> ApplicationUsageControl::CreateSession(const ApplicationInfo& info, Event event) {
     auto decisionMaker = decisionMaker_.GetApplicationDecisionMaker(info);
-    const auto [usedSeconds, outageStart] = GetUsageToContinue(ApplicationKey::Of(info));
-    const ApplicationSession::InitialState initial{
-        .applicationInfo = info,
-        .currentDayStart = currentDayStartTime_,
-        .usedTimeToday = std::chrono::seconds(usedSeconds),
-        .breakStart = outageStart.IsSet() ? environment_.time.FromHostTime(outageStart) : DateTime(),
-        .graceGranted = event == Event::Detected};
+    const auto [usedSeconds, outageStart, graceEnd] = GetUsageToContinue(ApplicationKey::Of(info));
+    const auto corrected = [&](DateTime time) { return time.IsSet() ? environment_.time.FromHostTime(time) : time; };
+    const ApplicationSession::InitialState initial{.applicationInfo = info,
+                                                   .currentDayStart = currentDayStartTime_,
+                                                   .usedTimeToday = std::chrono::seconds(usedSeconds),
+                                                   .breakStart = corrected(outageStart),
+                                                   .graceGranted = event == Event::Detected,
+                                                   .graceEnd = corrected(graceEnd),
+                                                   .checkOnly = event == Event::Started};
     const auto& sink = event == Event::Started ? blockedOnlyEventsSink_ : environment_.eventsSink;
     return std::make_unique<ApplicationSession>(environment_, std::move(decisionMaker), sink, initial);
 }
@@ -211,20 +215,21 @@ qor::ResultCode ApplicationUsageControl::CheckSessions() {
 
 // The day's usage
 
-/// Running sessions begin the new day by themselves.
+/// Running sessions begin the new day by themselves. A clock that is set back keeps the day, and what has been used.
 void ApplicationUsageControl::UpdateDay() {
     const DateTime today = GetLocalDayStart();
-    if (today == environment_.time.FromHostTime(currentDayStartTime_)) return;
+    if (today <= environment_.time.FromHostTime(currentDayStartTime_)) return;
     currentDayStartTime_ = environment_.time.ToHostTime(today);
     startupUsage_.clear();
     endedSessionsUsage_.Clear();
 }
 
+/// A context of a later day than the clock's is of the current day still: the clock has been set back.
 void ApplicationUsageControl::LoadContext(const ApplicationUsageControlContext& context) {
     const DateTime today = GetLocalDayStart(), saved = context.currentDayStartTime;
-    const bool isOfToday = saved.IsSet() && saved != DateTime(0) && environment_.time.FromHostTime(saved) == today;
-    currentDayStartTime_ = isOfToday ? saved : environment_.time.ToHostTime(today);
-    if (!isOfToday) return;
+    const bool isCurrent = saved.IsSet() && saved != DateTime(0) && environment_.time.FromHostTime(saved) >= today;
+    currentDayStartTime_ = isCurrent ? saved : environment_.time.ToHostTime(today);
+    if (!isCurrent) return;
     for (const auto& application : context.controlledApplicationContexts) {
         startupUsage_[application.applicationHash] = SavedUsage::Of(application);
     }

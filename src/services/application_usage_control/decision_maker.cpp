@@ -5,9 +5,9 @@
 namespace wd::services::application_usage_control {
 namespace {
 
+/// Only a later day makes the warnings new: a clock that is set back has them given once.
 bool IsOutdated(DateTime savedAt, DateTime now) {
-    return now - savedAt >= std::chrono::hours(24) ||
-           qor::datetime::GetLocalDayOfMonth(now) != qor::datetime::GetLocalDayOfMonth(savedAt);
+    return qor::datetime::LocalDayStart(now) > qor::datetime::LocalDayStart(savedAt);
 }
 
 DecisionSettings MakeDecisionSettings(const ApplicationUsageControlSettings& settings) {

@@ -4,6 +4,7 @@ namespace tests {
 namespace {
 
 using testing::Contains;
+using testing::IsEmpty;
 
 using ApplicationAccounts = ApplicationsTest;
 
@@ -55,6 +56,12 @@ INSTANTIATE_TEST_SUITE_P(, ApplicationDays,
                          testing::Values(std::pair("2024-01-08", "2024-01-09"), std::pair("2024-03-31", "2024-04-01"),
                                          std::pair("2024-10-27", "2024-10-28")));
 
+TEST_F(ApplicationAccounts, AnApplicationWithoutALimitRunsThroughADayOf25Hours) {
+    Begin("{}", R"("timeZone": "Europe/Berlin", "start": "2024-10-27 00:00:00")");
+    Launch("00:00:00", "poker");
+    EXPECT_THAT(Until("2024-10-28 00:10:00"), IsEmpty());
+}
+
 TEST_F(ApplicationAccounts, MidnightResetsRunningAndEndedApplications) {
     Begin(Limit900, R"("start": "2024-01-08 23:50:00")");
     Launch("23:50:00", "poker");
@@ -70,8 +77,24 @@ TEST_F(ApplicationAccounts, AClockThatStepsBackCountsAsNoTime) {
     Play(R"([{"at": "10:01:00", "setClock": "09:00:00"}, {"at": "09:01:03"}])");
     EXPECT_EQ(StoredSeconds(), 120u);
 
+    // An earlier day takes nothing away either.
     Play(R"([{"product": "start"}, {"setClock": "2024-01-07 23:00:00"}, {"at": "23:01:03"}])");
-    EXPECT_EQ(StoredSeconds(), 60u);
+    EXPECT_EQ(StoredSeconds(), 180u);
+}
+
+TEST_F(ApplicationAccounts, AClockSetBackOverMidnightGivesNoDayTwice) {
+    Begin(Limit900);
+    Launch("10:00:00");
+    Until("2024-01-09 10:00:00");
+    Launch("10:00:00");
+    EXPECT_THAT(Until("10:20:00"), Contains("10:15:00 mia chess is terminated"));
+
+    Play(R"({"setClock": "2024-01-08 23:50:00"})");
+    EXPECT_THAT(Launch("23:50:00"), Contains("23:50:00 mia chess is blocked (daily limit)"));
+    EXPECT_THAT(Launch("2024-01-09 00:00:03"), Contains("00:00:03 mia chess is blocked (daily limit)"));
+    Play(R"({"product": "restart"})");
+    EXPECT_THAT(Launch("00:01:00"), Contains("00:01:00 mia chess is blocked (daily limit)"));
+    EXPECT_EQ(Launch("2024-01-10 00:00:03"), Lines{"00:00:03 mia chess is in use"});
 }
 
 TEST_F(ApplicationAccounts, AdditionalTimeIsKeptWhoeverAsksForIt) {

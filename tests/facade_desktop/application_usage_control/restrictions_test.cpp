@@ -141,6 +141,38 @@ TEST_F(ApplicationRestrictions, AnUnannouncedEndEarnsOneGracePeriodEvenIfItsWarn
     EXPECT_EQ(Until("10:10:00"), Lines{"10:05:03 mia poker is terminated"});
 }
 
+TEST_F(ApplicationRestrictions, ASecondLaunchChangesNoWarning) {
+    Begin(R"({"limits": {"talk": {"forbidden": "11:00-12:00"}}})",
+          R"("start": "2024-01-08 09:59:01", "usageEvents": true)");
+    Launch("10:00:00", "talk");
+    Do("10:00:00", "focus", "talk");
+    EXPECT_THAT(Launch("10:50:00", "talk"), IsEmpty());
+
+    // The schedule counts whole minutes: at 10:50:01 ten of them are left.
+    EXPECT_EQ(Launch("10:58:00", "talk"), Lines{"10:50:01 mia talk: warning, closes at 11:00:01 (schedule)"});
+    EXPECT_EQ(Until("11:03:00"), (Lines{"10:58:01 mia talk: final warning, closes at 11:00:01 (schedule)",
+                                        "11:00:01 mia talk is terminated", "11:00:01 mia talk: warning withdrawn",
+                                        "11:00:01 mia talk is no longer in use (schedule)"}));
+}
+
+TEST_F(ApplicationRestrictions, AnUnlockGivesNoSecondGrace) {
+    Begin("{}");
+    Launch("10:00:00");
+    ChangeRules(R"({"blackList": "chess"})");
+    EXPECT_THAT(Play(R"([{"at": "10:01:00", "lock": "mia"}, {"at": "10:01:30", "unlock": "mia"}])"),
+                Contains("10:01:30 mia chess: final warning, closes at 10:02:03 (black list)"));
+    EXPECT_THAT(Until("10:05:00"), Contains("10:02:03 mia chess is terminated"));
+
+    // Once it is allowed again, the next refusal is a new one.
+    ChangeRules(R"({"blackList": null})");
+    Launch("10:10:00");
+    Play(R"({"at": "10:11:00", "lock": "mia"})");
+    ChangeRules(R"({"blackList": "chess"})");
+    EXPECT_THAT(Play(R"({"at": "10:11:30", "unlock": "mia"})"),
+                Contains("10:11:30 mia chess: final warning, closes at 10:13:30 (black list)"));
+    EXPECT_THAT(Until("10:15:00"), Contains("10:13:30 mia chess is terminated"));
+}
+
 TEST_F(ApplicationRestrictions, AnApplicationFoundRunningGetsItsGrace) {
     Begin(R"({"blackList": "chess"})");
     Play(R"({"at": "10:00:00", "product": "stop"})");

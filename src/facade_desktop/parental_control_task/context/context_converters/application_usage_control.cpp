@@ -4,6 +4,7 @@ namespace wd::parental_control::context_converters {
 namespace {
 
 using qor::datetime::DateTime;
+using services::application_usage_control::ApplicationUsageSavedContext;
 using services::application_usage_control::UserContexts;
 
 uint32_t ToSeconds(DateTime time) {
@@ -31,9 +32,11 @@ qor::Vector<ApplicationControlUserContext> FromApplicationUsageControlContext(co
     stored.reserve(contexts.size());
     for (const auto& user : contexts) {
         stored.push_back({user.userId, ToSeconds(user.currentDayStartTime), {}});
-        for (const auto& [hash, usedTime, outage] : user.controlledApplicationContexts) {
+        for (const ApplicationUsageSavedContext& application : user.controlledApplicationContexts) {
+            const DateTime outage = application.outageStartTime;
             stored.back().applications.push_back(
-                {hash, usedTime, outage.IsSet() ? ToSeconds(outage) : ApplicationUsageContext::NoOutage});
+                {application.applicationHash, application.dayUsedTimeInSeconds,
+                 outage.IsSet() ? ToSeconds(outage) : ApplicationUsageContext::NoOutage});
         }
     }
     return stored;
