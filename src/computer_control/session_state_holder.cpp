@@ -27,13 +27,14 @@ void CSessionStateHolder::UpdateDuration() {
 }
 
 void CSessionStateHolder::BeginStretch(UnixTime now) {
-    if (m_lastAccountingTime != Never && IsDayChanged(m_lastAccountingTime, now)) m_dayUsage = m_outageStartTime = 0;
+    if (m_usageDay != Never && IsDayChanged(m_usageDay, now)) m_dayUsage = m_outageStartTime = 0;
+    if (m_usageDay == Never || now > m_usageDay) m_usageDay = now;
     m_lastAccountingTime = m_lastReading = now;
     m_stretch = 0;
 }
 
 bool CSessionStateHolder::IsFromAnotherDay() const {
-    return m_state != SessionState::Down && IsDayChanged(Now(), m_lastAccountingTime);
+    return m_state != SessionState::Down && m_usageDay != Never && IsDayChanged(m_usageDay, Now());
 }
 
 uint32_t CSessionStateHolder::GetCurrentSessionDuration() {
@@ -45,6 +46,7 @@ uint32_t CSessionStateHolder::GetCurrentSessionDuration() {
 void CSessionStateHolder::SetContext(const CUserContext& context) {
     m_dayUsage = context.DayUsageDuration;
     m_outageStartTime = context.OutageStartTime;
+    if (m_usageDay == Never || context.DayRecorded > m_usageDay) m_usageDay = context.DayRecorded;
 }
 
 }  // namespace ComputerControl

@@ -28,7 +28,7 @@ public:
     /// Books the running stretch of use, and begins a new one.
     void UpdateDuration();
 
-    /// Whether the running stretch began on another day.
+    /// Whether the clock has reached a later day than the one to which the usage belongs.
     bool IsFromAnotherDay() const;
 
     /// The running stretch of use.
@@ -39,7 +39,7 @@ public:
     void SetOutageStartTime(UnixTime time) { m_outageStartTime = time; }
     const fc::GUID& GetUuid() const { return m_uuid; }
 
-    CUserContext GetContext() { return {GetDayUsage(), m_outageStartTime, m_lastAccountingTime}; }
+    CUserContext GetContext() { return {GetDayUsage(), m_outageStartTime, m_usageDay}; }
     void SetContext(const CUserContext& context);
 
 private:
@@ -51,6 +51,7 @@ private:
     fc::GUID m_uuid = qor::CreateGuid();
     uint32_t m_dayUsage = 0;
     UnixTime m_outageStartTime = 0;
+    UnixTime m_usageDay = Never;  // the latest moment of the day to which the usage belongs; it never goes back
 
     // The running stretch is added up from one reading of the clock to the next. A clock that steps back thus neither
     // gives used time back nor stops the count until it has caught up.

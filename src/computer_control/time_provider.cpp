@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <tuple>
 
 #include "computer_control/trace.h"
 #include "qor/rtl/error_handling.h"
@@ -40,13 +41,13 @@ std::tm ToLocalTime(UnixTime time) {
     return local;
 }
 
-bool IsDayChanged(UnixTime first, UnixTime second) {
-    const auto difference = static_cast<int32_t>(first - second);
-    if (difference > SecondsPerDay || difference < -SecondsPerDay) {
-        TraceMessage(Info, "IsDayChanged: 24 hours difference, first: %d, second: %d", first, second);
+bool IsDayChanged(UnixTime since, UnixTime now) {
+    if (static_cast<int32_t>(now - since) > SecondsPerDay) {
+        TraceMessage(Info, "IsDayChanged: 24 hours difference, first: %d, second: %d", since, now);
         return true;
     }
-    if (ToLocalTime(first).tm_mday == ToLocalTime(second).tm_mday) return false;
+    const std::tm before = ToLocalTime(since), after = ToLocalTime(now);
+    if (std::tie(after.tm_year, after.tm_yday) <= std::tie(before.tm_year, before.tm_yday)) return false;
     TraceMessage(Info, "IsDayChanged: different days of week");
     return true;
 }

@@ -26,7 +26,9 @@ inline constexpr int32_t SecondsPerDay = 86400;
 // These ask the provider that has been set.
 UnixTime Now();
 std::tm ToLocalTime(UnixTime time);
-bool IsDayChanged(UnixTime first, UnixTime second);
+/// Whether `now` lies on a later local day than `since`. A clock that has been set back begins no day, so that the
+/// usage of the day that it left is kept.
+bool IsDayChanged(UnixTime since, UnixTime now);
 
 /// 0 when the clock has stepped back.
 uint32_t SecondsBetween(UnixTime earlier, UnixTime later);

@@ -322,6 +322,20 @@ TEST_F(ComputerControlManager, AClockThatStepsBackNeitherGivesNorTakesTime) {
     EXPECT_THAT(CheckAt(T - 3h + 60s), Contains(HasSubstr("is locked out")));
 }
 
+TEST_F(ComputerControlManager, AClockSetBackOverMidnightGivesNoDayTwice) {
+    sessions.LogOn(mia);
+    Start(ForMia(OneHour));
+    EXPECT_THAT(CheckAt(24h + T), ElementsAre("10:00:00 mia computer time stops", "10:00:00 mia computer time starts"));
+    CheckAt(24h + T + 30min);
+
+    // What Tuesday has used stays used on Monday evening, and when Tuesday comes again.
+    EXPECT_THAT(CheckAt(24h - 10min), IsEmpty());
+    EXPECT_THAT(CheckEvery3s(24h - 10min + 3s, 24h + 5min), IsEmpty());
+    EXPECT_EQ(MiasUsage(), 45u * 60);
+    EXPECT_THAT(CheckAt(48h), ElementsAre("00:00:00 mia computer time stops", "00:00:00 mia computer time starts"));
+    EXPECT_EQ(MiasUsage(), 0u);
+}
+
 TEST_F(ComputerControlManager, EachDayBeginsWithNothingUsed) {
     const uint32_t session = sessions.LogOn(mia);
     Start(ForMia(OneHour), 3000);
@@ -338,18 +352,23 @@ TEST_F(ComputerControlManager, EachDayBeginsWithNothingUsed) {
 
 TEST_F(ComputerControlManager, RestoresOnlyTodaysContextAndKeepsThatOfAbsentUsers) {
     const CUserContext leos{.DayUsageDuration = 5, .OutageStartTime = 6, .DayRecorded = 7};
+    // A context of a later day is the clock's having been set back, and is kept.
     const struct {
         UnixTime recorded;
         uint32_t usage;
-    } cases[] = {{At(0h), 1234}, {At(-1s), 0}, {At(T - 31 * 24h), 0}, {At(T + 31 * 24h), 0}};
+        UnixTime day;
+    } cases[] = {{At(0h), 1234, At(T)},
+                 {At(-1s), 0, At(T)},
+                 {At(T - 31 * 24h), 0, At(T)},
+                 {At(T + 31 * 24h), 1234, At(T + 31 * 24h)}};
 
     sessions.LogOn(mia);
-    for (const auto& [recorded, usage] : cases) {
+    for (const auto& [recorded, usage, day] : cases) {
         manager = MakeManager();
         manager->SetContext({{Mia, {.DayUsageDuration = 1234, .DayRecorded = recorded}}, {Leo, leos}});
         manager->SetSettings(ForMia(OneHour));
         manager->SetState(ControlState::Started);
-        EXPECT_EQ(Context(), (UserContextMap{{Mia, {usage, 0, At(T)}}, {Leo, leos}})) << recorded;
+        EXPECT_EQ(Context(), (UserContextMap{{Mia, {usage, 0, day}}, {Leo, leos}})) << recorded;
     }
 }
 
