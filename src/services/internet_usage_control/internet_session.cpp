@@ -21,7 +21,7 @@ InternetUsageBlockReason ToBlockReason(TimeRestrictionReason reason) {
 
 InternetSession::InternetSession(DateTime now, const InternetUsageControlSettings& settings, const EventsSink& events,
                                  qor::ITracer* tracer)
-    : events_(events), tracer_(tracer), startTime_(now), lastActivityTime_(now) {
+    : events_(events), tracer_(tracer), startTime_(now), countedFrom_(now), lastActivityTime_(now) {
     SetSettings(settings);
     events_.InternetSessionStarted(&id_, &startTime_);
     QOR_TRACE(tracer_, Progress) << " Create internet session with id " << id_;

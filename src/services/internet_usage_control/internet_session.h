@@ -33,11 +33,19 @@ public:
     const fc::GUID& Id() const { return id_; }
     DateTime StartTime() const { return startTime_; }
 
+    /// The start, or the start of the day that began while it ran.
+    DateTime CountedFrom() const { return countedFrom_; }
+    void BeginDay(DateTime dayStart) { countedFrom_ = std::max(countedFrom_, dayStart); }
+
+    /// Its last moment of use by `now`. A clock that has been set back takes nothing away that was used before.
+    DateTime CountedUntil(DateTime now) const { return std::min(std::max(now, lastActivityTime_), IdleTime()); }
+
 private:
     const EventsSink& events_;
     qor::ITracer* const tracer_;
     const fc::GUID id_ = qor::CreateGuid();
     const DateTime startTime_;
+    DateTime countedFrom_;
     DateTime lastActivityTime_;
     qor::datetime::Duration extendedSessionPeriod_{};
     qor::datetime::Duration beforeStopEventPeriod_{};

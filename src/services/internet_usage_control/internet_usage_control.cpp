@@ -144,11 +144,13 @@ qor::ResultCode InternetUsageControl::StopSession() {
     });
 }
 
+/// A day begins when the clock reaches a later one; a clock that is set back keeps the day and what it has used.
 Moment InternetUsageControl::CheckDayAndIdleness() {
     const Moment now(time_);
-    if (Corrected(dayStartTime_) != now.correctedDayStart) {
+    if (!dayStartTime_.IsSet() || Corrected(dayStartTime_) < now.correctedDayStart) {
         dayStartTime_ = time_.ToHostTime(now.correctedDayStart);
         usedTime_ = {};
+        if (currentSession_) currentSession_->BeginDay(dayStartTime_);
     }
     if (currentSession_ && currentSession_->IsIdle(now.host)) EndSession(now, InternetUsageBlockReason::None);
     return now;
@@ -189,9 +191,9 @@ void InternetUsageControl::EndSession(const Moment& now, InternetUsageBlockReaso
 
 /// A session counts only until it falls idle, however much later that is noticed: the machine may have slept.
 Duration InternetUsageControl::SessionTimeToday(const Moment& now) const {
-    const DateTime idleTime = currentSession_->IdleTime();
-    const DateTime begin = std::max(Corrected(currentSession_->StartTime()), now.correctedDayStart);
-    const DateTime end = idleTime < now.host ? Corrected(idleTime) : now.corrected;
+    const DateTime begin = Corrected(currentSession_->CountedFrom());
+    const DateTime until = currentSession_->CountedUntil(now.host);
+    const DateTime end = until == now.host ? now.corrected : Corrected(until);
     return std::max(end - begin, Duration());
 }
 

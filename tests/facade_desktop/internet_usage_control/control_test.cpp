@@ -111,7 +111,7 @@ TEST_F(InternetUsage, ChargesASessionOnlyUntilItFallsIdleAndOnlyForToday) {
         {12h, 15h, 1400},            // asleep for hours
         {22h, 24h + 7h, 0},          // asleep overnight
         {24h - 60s, 24h + 7h, 240},  // idle soon after midnight
-        {12h, 12h - 40s, 1060},      // the clock steps back
+        {12h, 12h - 40s, 1100},      // the clock steps back, and takes no use away
     };
     for (const auto& [lastActivity, noticed, used] : cases) {
         Create(ForMia({}), {{Mia, At(0h), 1000}});
@@ -120,6 +120,19 @@ TEST_F(InternetUsage, ChargesASessionOnlyUntilItFallsIdleAndOnlyForToday) {
         CheckAt(noticed);
         EXPECT_EQ(UsedTime(), used) << noticed.count();
     }
+}
+
+TEST_F(InternetUsage, AClockSetBackOverMidnightGivesNoDayTwice) {
+    Create(ForMia(OneHour));
+    for (seconds time = 24h + 12h; time <= 24h + 12h + 50min; time += 1min) ASSERT_EQ(BrowseAt(time), Allowed);
+
+    // Tuesday's 50 minutes stay used on Monday evening, and when Tuesday comes again.
+    for (seconds time = 24h - 10min; time < 24h; time += 1min) ASSERT_EQ(BrowseAt(time), Allowed);
+    EXPECT_EQ(UsedTime(), 50 * 60);
+    EXPECT_EQ(BrowseAt(24h), Blocked(Reason::DayLimitReached));
+    EXPECT_EQ(UsedTime(), 60 * 60);
+    EXPECT_EQ(BrowseAt(24h + 10min), Blocked(Reason::DayLimitReached));
+    EXPECT_EQ(BrowseAt(48h), Allowed);
 }
 
 TEST_F(InternetUsage, TakesBreaksAndKeepsToTheScheduleInCorrectedTime) {
