@@ -48,9 +48,9 @@ ApplicationSession::ApplicationSession(const Environment& environment,
       currentDayStart_(initial.currentDayStart),
       usedTimeToday_(initial.usedTimeToday),
       checkOnly_(initial.checkOnly),
+      course_(initial.graceEnd.IsSet() ? Course::Refused : Course::Allowed),
       graceGranted_(initial.graceGranted),
       gracePeriodLeft_(InitialGrace(initial, sessionStart_)),
-      refusedAtLastCheck_(initial.graceEnd.IsSet()),
       warningReported_(decisionMaker_->GetWarningState().warned),
       endingReported_(decisionMaker_->GetWarningState().ending) {
     QOR_TRACE(Tracer(), Progress) << "Create session for appId: " << info_.applicationId
@@ -61,16 +61,17 @@ ApplicationSession::ApplicationSession(const Environment& environment,
 
 ApplicationSession::~ApplicationSession() {
     QOR_TRACE(Tracer(), Progress) << "Destroying session for appId:" << info_.applicationId;
-    if (blockedAtStart_) return;
-    if (endingReported_ || warningReported_) ReportStopEnding(endingReported_ && dying_);
-    ReportEnded(dying_ ? SessionEndKind::Terminated : SessionEndKind::Normal,
-                !dying_ && HasProcesses() ? SessionInterrupted : endRestriction_);
+    if (course_ == Course::BlockedAtStart) return;
+    const bool terminated = IsClosing();
+    if (endingReported_ || warningReported_) ReportStopEnding(endingReported_ && terminated);
+    ReportEnded(terminated ? SessionEndKind::Terminated : SessionEndKind::Normal,
+                !terminated && HasProcesses() ? SessionInterrupted : endRestriction_);
 }
 
 // Processes
 
 void ApplicationSession::AddProcess(uint32_t processId) {
-    if (dying_) {
+    if (IsClosing()) {
         if (qor::Succeeded(environment_.processController->TerminateProcess(processId))) return;
         terminationFailed_ = true;
     }
@@ -79,7 +80,7 @@ void ApplicationSession::AddProcess(uint32_t processId) {
                                       << " to the session for appId: " << info_.applicationId;
         processIds_.push_back(processId);
     }
-    if (!startedReported_ && !dying_) {
+    if (!startedReported_ && !IsClosing()) {
         QOR_TRACE(Tracer(), Progress) << "Sending late ReportStarted event for appId: " << info_.applicationId;
         ReportStarted(graceGranted_ ? GracePeriod : Unrestricted);
     }
@@ -122,10 +123,11 @@ void ApplicationSession::CollectAdditionalTime() {
 ApplicationUsageSavedContext ApplicationSession::GetSavedContext() {
     CollectAdditionalTime();
     const auto& time = environment_.time;
-    return {.applicationHash = info_.applicationHash,
-            .dayUsedTimeInSeconds = static_cast<uint32_t>(WholeSeconds(usedTimeToday_)),
-            .outageStartTime = breakStart_.IsSet() ? time.ToHostTime(breakStart_) : DateTime(),
-            .graceEndTime = refusedAtLastCheck_ ? time.ToHostTime(lastCheckTime_ + gracePeriodLeft_) : DateTime()};
+    return {
+        .applicationHash = info_.applicationHash,
+        .dayUsedTimeInSeconds = static_cast<uint32_t>(WholeSeconds(usedTimeToday_)),
+        .outageStartTime = breakStart_.IsSet() ? time.ToHostTime(breakStart_) : DateTime(),
+        .graceEndTime = course_ != Course::Allowed ? time.ToHostTime(lastCheckTime_ + gracePeriodLeft_) : DateTime()};
 }
 
 // Decisions
@@ -142,7 +144,7 @@ Duration ApplicationSession::InitialGrace(const InitialState& initial, DateTime 
 }
 
 void ApplicationSession::Check(Occasion occasion) {
-    if (blockedAtStart_) {
+    if (course_ == Course::BlockedAtStart) {
         if (terminationFailed_) Die(endRestriction_);
         return;
     }
@@ -152,7 +154,7 @@ void ApplicationSession::Check(Occasion occasion) {
 }
 
 void ApplicationSession::Allow(Occasion occasion, const Decision& decision) {
-    refusedAtLastCheck_ = false;
+    if (course_ == Course::Refused) course_ = Course::Allowed;
     if (occasion == Occasion::Start) {
         gracePeriodLeft_ = 0s;
         ReportStarted(graceGranted_ ? GracePeriod : decision.restriction);
@@ -165,7 +167,8 @@ void ApplicationSession::Allow(Occasion occasion, const Decision& decision) {
 void ApplicationSession::Refuse(Occasion occasion, ApplicationRestriction restriction) {
     // An end that was not announced earns a grace period, but only one for each unbroken run of refusals.
     const bool atStart = occasion == Occasion::Start;
-    const bool isFirstRefusal = !std::exchange(refusedAtLastCheck_, true);
+    const bool isFirstRefusal = course_ == Course::Allowed;
+    if (isFirstRefusal) course_ = Course::Refused;
     const bool newGrace = isFirstRefusal && !atStart && !endingReported_;
     if (newGrace) {
         QOR_TRACE(Tracer(), Progress) << "Giving additional time to appId: " << info_.applicationId;
@@ -176,7 +179,7 @@ void ApplicationSession::Refuse(Occasion occasion, ApplicationRestriction restri
     if (!HasGraceLeft()) {
         QOR_TRACE(Tracer(), Progress) << "Application with appId: " << info_.applicationId << " can't run";
         if (decisionMaker_->IsAskToBlock() && !ConfirmBlock(restriction, environment_.time.GetCurrentTime())) return;
-        blockedAtStart_ = atStart;
+        if (course_ != Course::Closing) course_ = atStart ? Course::BlockedAtStart : Course::Closing;
         if (atStart) ReportStartBlocked(restriction);
         Die(restriction);
     } else if (atStart || newGrace) {
@@ -215,7 +218,6 @@ void ApplicationSession::StopControlling() {
 }
 
 void ApplicationSession::Die(ApplicationRestriction restriction) {
-    dying_ = true;
     terminationFailed_ = false;
     for (uint32_t processId : processIds_) {
         const qor::ResultCode answer = environment_.processController->TerminateProcess(processId);

@@ -46,11 +46,20 @@ public:
 private:
     enum class Occasion { Start, Periodic };
 
+    /// The way to the end. Once closing, a session stays so.
+    enum class Course {
+        Allowed,         ///< The last check allowed the application.
+        Refused,         ///< It is forbidden, and runs on what is left of its grace, if any.
+        Closing,         ///< Its processes are being terminated, and so is any that joins.
+        BlockedAtStart,  ///< The same, for an application that was forbidden when it started: nothing is reported.
+    };
+
     void UpdateDay(DateTime now);
     void CollectAdditionalTime();
 
     static Duration InitialGrace(const InitialState& initial, DateTime now);
 
+    bool IsClosing() const { return course_ == Course::Closing || course_ == Course::BlockedAtStart; }
     void Check(Occasion occasion);
     void Allow(Occasion occasion, const Decision& decision);
     void Refuse(Occasion occasion, ApplicationRestriction restriction);
@@ -89,11 +98,9 @@ private:
 
     // The way to the end.
     const bool checkOnly_;
-    bool graceGranted_;
+    Course course_;
+    bool graceGranted_;  // it has had a grace, so its start is reported as such
     Duration gracePeriodLeft_;
-    bool refusedAtLastCheck_ = false;
-    bool blockedAtStart_ = false;
-    bool dying_ = false;
     bool terminationFailed_ = false;
     ApplicationRestriction endRestriction_ = ApplicationRestriction::Unrestricted;
 

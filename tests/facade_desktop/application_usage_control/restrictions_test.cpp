@@ -171,6 +171,13 @@ TEST_F(ApplicationRestrictions, AnUnlockGivesNoSecondGrace) {
     EXPECT_THAT(Play(R"({"at": "10:11:30", "unlock": "mia"})"),
                 Contains("10:11:30 mia chess: final warning, closes at 10:13:30 (black list)"));
     EXPECT_THAT(Until("10:15:00"), Contains("10:13:30 mia chess is terminated"));
+
+    // An unlock after the grace has run out finds the application closed at once.
+    ChangeRules(R"({"blackList": null})");
+    Launch("10:20:00");
+    ChangeRules(R"({"blackList": "chess"})");
+    Play(R"([{"at": "10:21:00", "lock": "mia"}, {"at": "10:23:00"}])");
+    EXPECT_THAT(Play(R"({"unlock": "mia"})"), Contains("10:23:00 mia chess is terminated"));
 }
 
 TEST_F(ApplicationRestrictions, AnApplicationFoundRunningGetsItsGrace) {
