@@ -25,7 +25,12 @@ TEST(SafeSearchRule, ForcesItsParameter) {
                  {"p", "p", "p"},
                  {"", "q=x", "q=x"},
                  {"p=1&z=9", "z=0&q=x", "z=9&q=x&p=1"},
-                 {"p=1&p=2&", "q=x", "q=x&p=2"}};
+                 {"p=1&p=2&", "q=x", "q=x&p=2"},
+                 {"p=1&p", "", "p"},
+                 {"p&p=1", "p", "p&p=1"},
+                 {"p=&p", "p=", "p"},
+                 {"q=x&q", "q=x&p=1", "q&p=1"},
+                 {"p=1&z=9&p", "z=0&p=0", "z=9&p"}};
     for (const auto& [text, before, after] : cases) {
         const SafeSearchRule rule(Mask("*"), text);
         std::string list = before;
@@ -44,6 +49,32 @@ TEST(SafeSearchRule, ChangesOnlyTheQueryOfAnAddress) {
         qor::String url = before;
         EXPECT_TRUE(SafeSearchRule(Mask("*"), "p=1").RewriteUrl(url));
         EXPECT_EQ(url.view(), after);
+    }
+}
+
+/// Whatever the rule and the address, the address that a rule produced already has what the rule forces.
+TEST(SafeSearchRule, NeverRewritesItsOwnResult) {
+    std::mt19937 random(1);
+    const auto draw = [&](std::vector<std::string> pieces, size_t most) {
+        std::string text;
+        for (size_t count = random() % (most + 1); count > 0; --count) text += pieces[random() % pieces.size()];
+        return text;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const std::string text = draw({"p", "q", "=", "=", "1", "&", "&", "#", "%23"}, 8);
+        const std::string query = draw({"p", "q", "=", "=", "1", "&", "&", "%23", "?"}, 8);
+        const SafeSearchRule rule(Mask("*"), text);
+
+        std::string list = query;
+        rule.ApplyRule(list);
+        const std::string once = list;
+        ASSERT_FALSE(rule.ApplyRule(list)) << text << " on " << query << " gave " << once << ", then " << list;
+
+        qor::String url(("http://s.example/find?" + query + "#top").c_str());
+        rule.RewriteUrl(url);
+        const std::string rewritten(url.view());
+        ASSERT_FALSE(rule.RewriteUrl(url)) << text << " gave " << rewritten << ", then " << url.view();
+        ASSERT_TRUE(rewritten.ends_with("#top")) << text << " gave " << rewritten;
     }
 }
 
