@@ -8,6 +8,13 @@
 namespace wd::safe_search_control {
 namespace {
 
+/// Up to six of the pieces, any of them any number of times.
+std::string Draw(std::mt19937& random, const std::vector<std::string>& pieces) {
+    std::string text;
+    for (size_t count = random() % 7; count > 0; --count) text += pieces[random() % pieces.size()];
+    return text;
+}
+
 TEST(SafeSearchRule, ForcesItsParameter) {
     const struct {
         std::string rule, before, after;
@@ -55,14 +62,9 @@ TEST(SafeSearchRule, ChangesOnlyTheQueryOfAnAddress) {
 /// Whatever the rule and the address, the address that a rule produced already has what the rule forces.
 TEST(SafeSearchRule, NeverRewritesItsOwnResult) {
     std::mt19937 random(1);
-    const auto draw = [&](std::vector<std::string> pieces, size_t most) {
-        std::string text;
-        for (size_t count = random() % (most + 1); count > 0; --count) text += pieces[random() % pieces.size()];
-        return text;
-    };
     for (int round = 0; round < 3000; ++round) {
-        const std::string text = draw({"p", "q", "=", "=", "1", "&", "&", "#", "%23"}, 8);
-        const std::string query = draw({"p", "q", "=", "=", "1", "&", "&", "%23", "?"}, 8);
+        const std::string text = Draw(random, {"p", "q", "=", "=", "1", "&", "&", "#", "%23"});
+        const std::string query = Draw(random, {"p", "q", "=", "=", "1", "&", "&", "%23", "?"});
         const SafeSearchRule rule(Mask("*"), text);
 
         std::string list = query;
@@ -92,16 +94,11 @@ TEST(SafeSearchMask, FitsWholeTexts) {
 
 TEST(SafeSearchMask, WildcardsAgreeWithTheRegularExpression) {
     std::mt19937 random(1);
-    const auto draw = [&](std::vector<std::string> pieces) {
-        std::string text;
-        for (size_t count = random() % 7; count > 0; --count) text += pieces[random() % pieces.size()];
-        return text;
-    };
     for (int round = 0; round < 400; ++round) {
-        const std::string text = draw({"a", "a", ".", "*", "*", "*", "?", R"(\?)", R"(\+)", "]}"});
+        const std::string text = Draw(random, {"a", "a", ".", "*", "*", "*", "?", R"(\?)", R"(\+)", "]}"});
         const Mask wildcards(text), regex("(" + text + ")");
         for (int sample = 0; sample < 50; ++sample) {
-            const std::string url = draw({"a", "a", "a", ".", "?", "+", "]}", "\n"});
+            const std::string url = Draw(random, {"a", "a", "a", ".", "?", "+", "]}", "\n"});
             ASSERT_EQ(wildcards.Matches(url), regex.Matches(url)) << text << " " << url;
         }
     }
