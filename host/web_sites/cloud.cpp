@@ -5,10 +5,12 @@ namespace {
 
 using namespace reputation;
 
-/// Either the answer or the cancellation reaches the notifier, whichever comes first.
+/// Either the answer or the cancellation reaches the notifier, whichever comes first. It cannot be cancelled while its
+/// requester is broken.
 class PendingRequest : public qor::SimpleObjectBase<IUrlReputationRequest> {
 public:
-    PendingRequest(IResponseNotifier* notifier, Site::CategoryIds ids) : ids_(std::move(ids)), notifier_(notifier) {}
+    PendingRequest(const Failable& requester, IResponseNotifier* notifier, Site::CategoryIds ids)
+        : requester_(requester), ids_(std::move(ids)), notifier_(notifier) {}
 
     void Answer() {
         const UrlReputationResponse response{.status = 0, .categoryIds = ids_, .hasCategories = true};
@@ -16,8 +18,9 @@ public:
     }
 
     qor::ResultCode Cancel() override {
-        if (const auto notifier = TakeNotifier()) notifier->OnCanceled();
-        return qor::result::Ok;
+        return requester_.Serve([&] {
+            if (const auto notifier = TakeNotifier()) notifier->OnCanceled();
+        });
     }
 
     qor::objptr_t<IResponseNotifier> TakeNotifier() {
@@ -26,6 +29,7 @@ public:
     }
 
 private:
+    const Failable& requester_;
     const Site::CategoryIds ids_;
 
     std::mutex lock_;
@@ -59,7 +63,8 @@ qor::ResultCode Cloud::Requester::Request(const qor::WString& url, IResponseNoti
     return Serve([&] {
         ++requests;
         const Site site = sites_.Of(url);
-        auto pending = Make<PendingRequest>(site.cloud ? notifier : nullptr, site.cloud.value_or(Site::CategoryIds()));
+        auto pending =
+            Make<PendingRequest>(*this, site.cloud ? notifier : nullptr, site.cloud.value_or(Site::CategoryIds()));
         if (site.cloudDelayMs == 0) {
             pending->Answer();
         } else {

@@ -2,6 +2,8 @@
 
 #include <ranges>
 
+#include <boost/algorithm/string/replace.hpp>
+
 #include "qor/network/url.h"
 
 namespace wd::safe_search_control {
@@ -15,10 +17,12 @@ void ForEachPiece(std::string_view list, Visit visit) {
     }
 }
 
+std::string_view NameOf(std::string_view parameter) {
+    return parameter.substr(0, parameter.find('='));
+}
+
 bool IsOccurrence(std::string_view piece, std::string_view parameter) {
-    const size_t equals = piece.find('=');
-    return equals == piece.npos ? piece == parameter
-                                : piece.substr(0, equals) == parameter.substr(0, parameter.find('='));
+    return piece.find('=') == piece.npos ? piece == parameter : NameOf(piece) == NameOf(parameter);
 }
 
 void ForceParameter(std::string& list, std::string_view parameter) {
@@ -42,18 +46,39 @@ void ForceParameter(std::string& list, std::string_view parameter) {
 
 }  // namespace
 
-SafeSearchRule::SafeSearchRule(Mask mask, std::string rule) : mask_(std::move(mask)), rule_(std::move(rule)) {}
+SafeSearchRule::SafeSearchRule(Mask mask, std::string_view rule)
+    : mask_(std::move(mask)),
+      parameters_(DistinctParameters(rule)),
+      queryParameters_(DistinctParameters(boost::replace_all_copy(std::string(rule), "#", "%23"))) {}
+
+SafeSearchRule::Parameters SafeSearchRule::DistinctParameters(std::string_view rule) {
+    Parameters parameters;
+    ForEachPiece(rule, [&](std::string_view piece) {
+        const auto named = std::ranges::find(parameters, NameOf(piece), NameOf);
+        if (named == parameters.end()) {
+            parameters.emplace_back(piece);
+        } else {
+            *named = piece;
+        }
+    });
+    return parameters;
+}
+
+/// The parameters have distinct names, so forcing one leaves the others as they were.
+bool SafeSearchRule::Force(const Parameters& parameters, std::string& list) {
+    const std::string original = list;
+    for (const std::string& parameter : parameters) ForceParameter(list, parameter);
+    return list != original;
+}
 
 bool SafeSearchRule::ApplyRule(std::string& list) const {
-    const std::string original = list;
-    ForEachPiece(rule_, [&](std::string_view parameter) { ForceParameter(list, parameter); });
-    return list != original;
+    return Force(parameters_, list);
 }
 
 bool SafeSearchRule::RewriteUrl(qor::String& url) const {
     auto parts = qor::network::ParseUrl(url.view());
     std::string query(parts.query);
-    if (!ApplyRule(query)) return false;
+    if (!Force(queryParameters_, query)) return false;
     parts.query = query;
     parts.emptyQuery = query.empty();
     url = qor::network::ComposeUrl(parts);

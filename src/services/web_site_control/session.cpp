@@ -42,7 +42,7 @@ Session::~Session() {
 }
 
 void Session::Start(const qor::String& referer) {
-    qor::CheckResult(requester_->Request(qor::text::NarrowToWide(url_), this, urlReputationRequest_.put()));
+    const qor::ResultCode cloud = RequestCloudVerdict();
 
     std::optional<Verdict> listed = GetVerdictByBlackAndWhiteLists(referer);
     isStarted_ = true;  // not before: the cloud must never overrule lists that could not be asked
@@ -50,6 +50,8 @@ void Session::Start(const qor::String& referer) {
 
     state_.SetFromCache();
     if (!state_.IsFinal()) ApplyCategorizerResult();
+    // A lack of memory must never pass for an allowance, so what is left to the cloud fails then.
+    if (!state_.IsFinal() && cloud == qor::result::OutOfMemory) qor::CheckResult(cloud);
     ApplyCloudVerdict();
 }
 
@@ -98,6 +100,18 @@ qor::ResultCode Session::OnFailed(qor::ResultCode error) {
     QOR_TRACE(Tracer(), TraceLevel::Error)
         << "Url reputation request for url " << url_ << " failed with error code " << Hex << error;
     return qor::result::Ok;
+}
+
+qor::ResultCode Session::RequestCloudVerdict() {
+    const qor::ResultCode result = qor::Boundary(nullptr, [&] {
+        qor::CheckResult(requester_->Request(qor::text::NarrowToWide(url_), this, urlReputationRequest_.put()));
+    });
+    if (qor::Failed(result)) {
+        urlReputationRequest_.reset();
+        QOR_TRACE(Tracer(), TraceLevel::Warning)
+            << "Url reputation request for url " << url_ << " could not be made, judging without it: " << Hex << result;
+    }
+    return result;
 }
 
 std::optional<Verdict> Session::GetVerdictByBlackAndWhiteLists(const qor::String& referer) const {
@@ -152,10 +166,15 @@ void Session::MergeCloudVerdict(const Verdict& cloudVerdict) {
     state_.MergeCategories(cloudVerdict.categories);
 }
 
+/// A request that will not be cancelled only answers in vain: the verdict stands.
 void Session::CancelCloudRequest() {
     if (!urlReputationRequest_) return;
-    qor::CheckResult(urlReputationRequest_->Cancel());
+    const qor::ResultCode result = urlReputationRequest_->Cancel();
     urlReputationRequest_.reset();
+    if (qor::Failed(result)) {
+        QOR_TRACE(Tracer(), TraceLevel::Warning)
+            << "Url reputation request for url " << url_ << " could not be canceled: " << Hex << result;
+    }
 }
 
 void Session::ReportMissedDetection() {

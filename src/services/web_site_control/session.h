@@ -29,6 +29,8 @@ public:
     qor::ResultCode OnFailed(qor::ResultCode error) override;
 
 private:
+    /// The cloud's session. Without one, traced, the lists, the cache and the categoriser judge alone.
+    qor::ResultCode RequestCloudVerdict();
     std::optional<Verdict> GetVerdictByBlackAndWhiteLists(const qor::String& referer) const;
     std::optional<Verdict> GetAllowanceByReferer(const qor::String& referer) const;
     void ApplyCategorizerResult();

@@ -8,6 +8,13 @@
 namespace wd::safe_search_control {
 namespace {
 
+/// Up to six of the pieces, any of them any number of times.
+std::string Draw(std::mt19937& random, const std::vector<std::string>& pieces) {
+    std::string text;
+    for (size_t count = random() % 7; count > 0; --count) text += pieces[random() % pieces.size()];
+    return text;
+}
+
 TEST(SafeSearchRule, ForcesItsParameter) {
     const struct {
         std::string rule, before, after;
@@ -25,7 +32,12 @@ TEST(SafeSearchRule, ForcesItsParameter) {
                  {"p", "p", "p"},
                  {"", "q=x", "q=x"},
                  {"p=1&z=9", "z=0&q=x", "z=9&q=x&p=1"},
-                 {"p=1&p=2&", "q=x", "q=x&p=2"}};
+                 {"p=1&p=2&", "q=x", "q=x&p=2"},
+                 {"p=1&p", "", "p"},
+                 {"p&p=1", "p", "p&p=1"},
+                 {"p=&p", "p=", "p"},
+                 {"q=x&q", "q=x&p=1", "q&p=1"},
+                 {"p=1&z=9&p", "z=0&p=0", "z=9&p"}};
     for (const auto& [text, before, after] : cases) {
         const SafeSearchRule rule(Mask("*"), text);
         std::string list = before;
@@ -47,6 +59,27 @@ TEST(SafeSearchRule, ChangesOnlyTheQueryOfAnAddress) {
     }
 }
 
+/// Whatever the rule and the address, the address that a rule produced already has what the rule forces.
+TEST(SafeSearchRule, NeverRewritesItsOwnResult) {
+    std::mt19937 random(1);
+    for (int round = 0; round < 3000; ++round) {
+        const std::string text = Draw(random, {"p", "q", "=", "=", "1", "&", "&", "#", "%23"});
+        const std::string query = Draw(random, {"p", "q", "=", "=", "1", "&", "&", "%23", "?"});
+        const SafeSearchRule rule(Mask("*"), text);
+
+        std::string list = query;
+        rule.ApplyRule(list);
+        const std::string once = list;
+        ASSERT_FALSE(rule.ApplyRule(list)) << text << " on " << query << " gave " << once << ", then " << list;
+
+        qor::String url(("http://s.example/find?" + query + "#top").c_str());
+        rule.RewriteUrl(url);
+        const std::string rewritten(url.view());
+        ASSERT_FALSE(rule.RewriteUrl(url)) << text << " gave " << rewritten << ", then " << url.view();
+        ASSERT_TRUE(rewritten.ends_with("#top")) << text << " gave " << rewritten;
+    }
+}
+
 TEST(SafeSearchMask, FitsWholeTexts) {
     EXPECT_EQ(Mask::MaskToRegex(R"(a.b/*?x\?y\d)"), R"(a\.b/.*.x\?y\d)");
 
@@ -61,16 +94,11 @@ TEST(SafeSearchMask, FitsWholeTexts) {
 
 TEST(SafeSearchMask, WildcardsAgreeWithTheRegularExpression) {
     std::mt19937 random(1);
-    const auto draw = [&](std::vector<std::string> pieces) {
-        std::string text;
-        for (size_t count = random() % 7; count > 0; --count) text += pieces[random() % pieces.size()];
-        return text;
-    };
     for (int round = 0; round < 400; ++round) {
-        const std::string text = draw({"a", "a", ".", "*", "*", "*", "?", R"(\?)", R"(\+)", "]}"});
+        const std::string text = Draw(random, {"a", "a", ".", "*", "*", "*", "?", R"(\?)", R"(\+)", "]}"});
         const Mask wildcards(text), regex("(" + text + ")");
         for (int sample = 0; sample < 50; ++sample) {
-            const std::string url = draw({"a", "a", "a", ".", "?", "+", "]}", "\n"});
+            const std::string url = Draw(random, {"a", "a", "a", ".", "?", "+", "]}", "\n"});
             ASSERT_EQ(wildcards.Matches(url), regex.Matches(url)) << text << " " << url;
         }
     }

@@ -149,9 +149,63 @@ TEST_F(WebSiteFacade, PublishesTheCategoriesAsDeliveredWhenTheSessionEnds) {
                                            1, 3, "http://a.test/", 4, 0, 0, "192.0.2.1", "", {5, 2}}));
 }
 
-TEST_F(WebSiteFacade, AFailingServiceFailsTheSessionWithItsResult) {
-    for (host::Failable* service : std::initializer_list<host::Failable*>{&web.processes, &web.categorizer,
-                                                                          &web.cloud.verdicts, &web.masks.parser}) {
+TEST_F(WebSiteFacade, WithoutTheCategoriserTheCloudOrTheStatisticsTheListsStillJudge) {
+    using wd::categorization::categorization_statistics_sink::IStatisticsSender;
+    web.sites.Set("a.test", {.categories = {{22, Entry::Database}}});
+    const struct {
+        const char* source;
+        std::function<void(bool)> breakIt;
+        bool categoriesCount;
+    } cases[] = {
+        {"categoriser",
+         [&](bool broken) { web.categorizer.FailWith(broken ? qor::result::NotReady : qor::result::Ok); }, false},
+        {"cloud", [&](bool broken) { web.cloud.verdicts.FailWith(broken ? qor::result::NotReady : qor::result::Ok); },
+         true},
+        {"statistics", [&](bool broken) { host.locator.Withhold({IStatisticsSender::iid}, broken); }, true},
+    };
+    for (const auto& [source, breakIt, categoriesCount] : cases) {
+        breakIt(true);
+        const size_t tolerated = host.tracer.Texts(qor::TraceLevel::Warning).size();
+        EXPECT_TRUE(Denies(Page("http://bad.test/"))) << source;
+        EXPECT_FALSE(Denies(Page("http://good.test/"))) << source;
+        EXPECT_EQ(Denies(Page("http://a.test/")), categoriesCount) << source;
+        EXPECT_EQ(host.tracer.Texts(qor::TraceLevel::Warning).size(), tolerated + 3) << source;
+        breakIt(false);
+    }
+    EXPECT_THAT(web.statistics.Take(), SizeIs(1)) << "a.test, categorised while the cloud was broken";
+}
+
+TEST_F(WebSiteFacade, ALackOfMemoryInTheCategoriserOrTheCloudFailsWhatIsLeftToThem) {
+    web.sites.Set("a.test", {.categories = {{22, Entry::Database}}});
+    const struct {
+        host::Failable* source;
+        bool decidesAlone;  ///< Whether the other source denies a.test by itself.
+    } cases[] = {{&web.categorizer, false}, {&web.cloud.verdicts, true}};
+    for (const auto& [source, decidesAlone] : cases) {
+        source->FailWith(qor::result::OutOfMemory);
+        EXPECT_TRUE(Denies(Page("http://bad.test/")));
+        EXPECT_FALSE(Denies(Page("http://good.test/")));
+        EXPECT_EQ(ResultOf([&] { EXPECT_TRUE(Denies(Page("http://a.test/"))); }),
+                  decidesAlone ? qor::result::Ok : qor::result::OutOfMemory);
+        EXPECT_EQ(ResultOf([&] { Open(Page("http://new.test/")); }), qor::result::OutOfMemory);
+        source->FailWith(qor::result::Ok);
+    }
+}
+
+TEST_F(WebSiteFacade, AFinalVerdictStandsWhenTheCloudCannotBeCancelled) {
+    web.sites.Set("a.test", {.cloud = {{9}}, .cloudDelayMs = 1});
+    const auto session = Open(Page("http://a.test/"));
+    host.clock.Advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(VerdictOf(session).isFinal);
+
+    web.cloud.verdicts.FailWith(qor::result::NotReady);
+    EXPECT_TRUE(VerdictOf(session).IsDeny());
+    EXPECT_TRUE(VerdictOf(session).IsDeny());
+    web.cloud.verdicts.FailWith(qor::result::Ok);
+}
+
+TEST_F(WebSiteFacade, WithoutTheBrowserCheckOrTheParserThereIsNoSession) {
+    for (host::Failable* service : std::initializer_list<host::Failable*>{&web.processes, &web.masks.parser}) {
         service->FailWith(qor::result::NotReady);
         EXPECT_EQ(ResultOf([&] { Open(Page("http://bad.test/")); }), qor::result::NotReady);
         service->FailWith(qor::result::Ok);

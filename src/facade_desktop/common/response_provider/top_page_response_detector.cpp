@@ -133,6 +133,10 @@ TopPageResponseDetector::TopPageResponseDetector(qor::IServiceLocator* locator,
       registrations_(qor::CreateSimpleObject<CupUrlRegistrations>(locator)) {}
 
 TopPageResponseDetector::~TopPageResponseDetector() {
+    WithdrawPages();
+}
+
+void TopPageResponseDetector::WithdrawPages() {
     registrations_->UnregisterAll();
 }
 

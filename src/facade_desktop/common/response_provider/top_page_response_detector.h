@@ -24,6 +24,9 @@ public:
     qor::ResultCode ComposeNotificationHtml(const web_site_control::BlockingInfo& blockingInfo,
                                             qor::String& htmlResponse) override;
 
+    /// Unregisters the custom URLs of the pages composed so far before their minute is up. Does not raise.
+    void WithdrawPages();
+
 private:
     class CupUrlHandler;
     class CupUrlRegistrations;

@@ -93,6 +93,7 @@ void WebSiteControl::Stop() {
     if (!std::exchange(isStarted_, false)) return;
     webActivity_.reset();
     UnregisterFilters();
+    if (blockPages_) blockPages_->WithdrawPages();
     QOR_TRACE(Tracer(), Progress) << "wd::parental_control::web_site_control::WebSiteControl::Stop"
                                   << " Web site control stopped";
 }
@@ -120,7 +121,7 @@ void WebSiteControl::RegisterFilters(const WebSiteControlFacadeSettings& setting
     const auto facade = CreateFacadeWebSiteControl(Locator(), MergeTemporaryWhiteLists(settings), facadeServices_);
     FilterFactoryServices services{.verdictFeedback = verdictFeedback_,
                                    .support = qor::GetInterface<IFilterSupport>(Locator())};
-    services.responseProvider = CreateResponseProvider(*this, eventSink_.get());
+    services.responseProvider = BlockPages();
     const auto requestFactory = CreateRequestFilterFactory(Locator(), facade.get(), services);
     services.contentBlockerFactory = contentBlockerFactory_;
     const auto responseFactory = CreateResponseFilterFactory(Locator(), facade.get(), services);
@@ -145,6 +146,11 @@ void WebSiteControl::UnregisterFilters() {
     connectionFilter_ = {};
     facade_.reset();
     QOR_TRACE(Tracer(), Progress) << " Web site control filters is unregistered";
+}
+
+const qor::objptr_t<TopPageResponseDetector>& WebSiteControl::BlockPages() {
+    if (!blockPages_) blockPages_ = CreateResponseProvider(*this, eventSink_.get());
+    return blockPages_;
 }
 
 void WebSiteControl::UpdateFacadeSettings(const WebSiteControlFacadeSettings& settings) {

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "api/http/scoped_filter_registrator.h"
+#include "facade_desktop/common/response_provider/top_page_response_detector.h"
 #include "facade_desktop/parental_control_task/web_site_control/content_blocker_factory.h"
 #include "facade_desktop/parental_control_task/web_site_control/settings_converter.h"
 #include "facade_desktop/parental_control_task/web_site_control/web_site_control_event_sink.h"
@@ -37,6 +38,7 @@ private:
                          const ConnectionFilterRegistration& connectionFilter);
     void UnregisterFilters();
     void UpdateFacadeSettings(const WebSiteControlFacadeSettings& settings);
+    const qor::objptr_t<TopPageResponseDetector>& BlockPages();
     void StartWebActivity();
     void EnableContentBlocking();
 
@@ -53,6 +55,9 @@ private:
 
     qor::sync::CriticalSection lock_;
     bool isStarted_ = false;
+    // Made at the first registration. A page's custom URL lives its minute, however often the filters are registered
+    // again in it; only a stop withdraws it.
+    qor::objptr_t<TopPageResponseDetector> blockPages_;
     WebSiteControlFacadeSettings settings_;
     std::map<UserId, wd::web_site_control::UrlMasksSettings> temporaryWhiteLists_;  // they outlast a stop
     qor::objptr_t<web_activity::IWebActivity> webActivity_;                         // while started

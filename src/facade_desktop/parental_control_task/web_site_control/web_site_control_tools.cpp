@@ -33,8 +33,8 @@ qor::objptr_t<qor::IObject> CreateFacadeWebSiteControl(qor::IServiceLocator* loc
     return qor::Fetch(*factory, &IWebSiteControlFactory2::CreateWebSiteControl, &settings, &services);
 }
 
-qor::objptr_t<IResponseProvider> CreateResponseProvider(const qor::ObjectRootEx& root,
-                                                        TopPageResponseDetector::IEventSink* eventSink) {
+qor::objptr_t<TopPageResponseDetector> CreateResponseProvider(const qor::ObjectRootEx& root,
+                                                              TopPageResponseDetector::IEventSink* eventSink) {
     return qor::CreateSimpleObject<TopPageResponseDetector>(root.Locator(), CreatePageSource(root), eventSink);
 }
 

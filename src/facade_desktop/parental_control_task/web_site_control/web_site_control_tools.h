@@ -12,8 +12,8 @@ qor::objptr_t<qor::IObject> CreateFacadeWebSiteControl(
     const FacadeServices& services);
 
 /// The top-page detector, in front of the product's own pages, which are signed, or else of the host's generators.
-qor::objptr_t<IResponseProvider> CreateResponseProvider(const qor::ObjectRootEx& root,
-                                                        TopPageResponseDetector::IEventSink* eventSink);
+qor::objptr_t<TopPageResponseDetector> CreateResponseProvider(const qor::ObjectRootEx& root,
+                                                              TopPageResponseDetector::IEventSink* eventSink);
 
 qor::objptr_t<pipeline::IRequestFilterFactory> CreateRequestFilterFactory(qor::IServiceLocator* locator,
                                                                           qor::IObject* facade,

@@ -2,6 +2,7 @@
 
 #include "qor/object.h"
 #include "qor/text/cast.h"
+#include "qor/trace.h"
 
 namespace wd::web_site_control {
 namespace {
@@ -25,16 +26,41 @@ public:
     }
 };
 
+class UnavailableCategorizerSession : public DummyLocalCategorizerSession {
+public:
+    explicit UnavailableCategorizerSession(qor::ResultCode failure)
+        : failure_(failure == qor::result::OutOfMemory ? failure : qor::result::Ok) {}
+
+    qor::ResultCode GetResult(CategorizationResult* result) override {
+        return qor::Failed(failure_) ? failure_ : DummyLocalCategorizerSession::GetResult(result);
+    }
+
+private:
+    const qor::ResultCode failure_;
+};
+
 }  // namespace
 
 CategorizerWrapper::CategorizerWrapper(qor::IServiceLocator* locator)
-    : source_(qor::GetInterface<ICategorizerSource>(locator)) {}
+    : tracer_(qor::TryGetInterface<qor::ITracer>(locator)), source_(qor::GetInterface<ICategorizerSource>(locator)) {}
 
 qor::objptr_t<ISession2> CategorizerWrapper::CreateSession(const FacadeSessionRequest& request,
                                                            ICategorizationEvents2* events) const {
     const CategorizerMode mode = mode_;
     if (mode == CategorizerMode::None) return qor::CreateSimpleObject<DummyLocalCategorizerSession>();
 
+    qor::objptr_t<ISession2> session;
+    const qor::ResultCode result = qor::Boundary(nullptr, [&] { session = CreateHostSession(request, events, mode); });
+    if (qor::Succeeded(result)) return session;
+    QOR_TRACE(tracer_, qor::TraceLevel::Warning)
+        << "wd::web_site_control::CategorizerWrapper::CreateSession No categorizer session for url=" << request.url
+        << ", judging by the lists alone: " << qor::FormatSpec{.base = 16} << result;
+    return qor::CreateSimpleObject<UnavailableCategorizerSession>(result);
+}
+
+qor::objptr_t<ISession2> CategorizerWrapper::CreateHostSession(const FacadeSessionRequest& request,
+                                                               ICategorizationEvents2* events,
+                                                               CategorizerMode mode) const {
     const auto sessions = qor::Fetch(*source_, &ICategorizerSource::GetSessionCategorizer);
     // The conversion that cannot fail: a stray byte in the URL must not leave the page unjudged.
     const CategorizerSessionRequest sessionRequest{.url = qor::text::NarrowToWide(request.url),

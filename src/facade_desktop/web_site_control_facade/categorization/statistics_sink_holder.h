@@ -9,18 +9,22 @@ using categorization::categorization_statistics_sink::WebSiteControlEventData;
 /// The categorisation statistics of one session.
 class StatisticsSinkHolder {
 public:
-    /// Raises when the host has no statistics sender.
+    /// A sink that cannot be made, for instance when the host has no statistics sender, is traced; the session then
+    /// keeps no statistics, and is judged as any other.
     StatisticsSinkHolder(qor::IServiceLocator* locator, const WebSiteControlEventData& data);
 
-    /// For the categoriser to report to.
-    categorizer::ICategorizationEvents2* GetEvents() const { return sink_.get(); }
+    /// For the categoriser to report to. Never null.
+    categorizer::ICategorizationEvents2* GetEvents() const { return events_.get(); }
 
     /// A failed publication is only traced.
     void PublishStatistics() const;
 
 private:
-    qor::objptr_t<categorizer::ICategorizationEvents2> sink_;
+    void OpenSink(qor::IServiceLocator* locator, const WebSiteControlEventData& data);
+
     qor::objptr_t<qor::ITracer> tracer_;
+    qor::objptr_t<categorizer::ICategorizationEvents2> sink_;    ///< Null when it could not be made.
+    qor::objptr_t<categorizer::ICategorizationEvents2> events_;  ///< The sink, or one that forgets what it hears.
 };
 
 }  // namespace wd::web_site_control

@@ -140,6 +140,26 @@ TEST_F(WebSiteControlTest, ABlockPageReportsItselfOnceAndForOneMinute) {
     EXPECT_THAT(host.clock.timer.Scheduled(), IsEmpty());
 }
 
+TEST_F(WebSiteControlTest, ABlockPageKeepsItsMinuteWhenTheFiltersAreRegisteredAgain) {
+    Start(Family);
+    const std::string image = host::ImageOnPage(PageFor("http://bad.test/a")).value();
+    const auto cookies = Cookies();
+
+    // Safe search for another user changes whose connections are decoded, and so the registration.
+    ASSERT_EQ(Change(R"({"users": {"dad": {"safeSearch": true}}})"), Ok);
+    ASSERT_NE(Cookies(), cookies);
+    const auto settings = product.Settings();
+    ASSERT_EQ(product.SetSettings({}), Ok);
+    ASSERT_EQ(product.SetSettings(settings), Ok);
+
+    host.clock.Advance(std::chrono::milliseconds(59'999));
+    const host::Response gif = pipeline.Send(User("mia"), Request::Get(image)).response;
+    EXPECT_THAT(gif.Body(), AllOf(SizeIs(43), StartsWith("GIF89a")));
+    EXPECT_EQ(host.transcript.TakeTexts(), Lines{"00:00:59 mia denied site reported: http://bad.test/a (black list)"});
+    host.clock.Advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(customUrls.Count(), 0u);
+}
+
 TEST_F(WebSiteControlTest, AUrlThatIsNotUtf8IsJudgedAndReported) {
     Start(Family);
     const std::string image = host::ImageOnPage(PageFor("http://bad.test/\xff")).value();
