@@ -21,5 +21,22 @@ TEST_F(FailingSources, ADamagedRatingUpdateIsRefusedAndTheRatingsInForceHold) {
               (Lines{"10:00:00 mia kart is blocked (age rating)", "10:00:00 mia kart is terminated"}));
 }
 
+TEST_F(FailingSources, WithoutRatingStorageGamesAreUnratedUntilItOpens) {
+    auto& storage = host.Get<host::DataStorage>();
+    storage.components.FailWith(qor::result::AccessDenied);
+    Begin(R"({"age": 11, "blackList": "poker", "limits": {"chess": {"dayLimit": 900}}})");
+    EXPECT_TRUE(host.tracer.Mentions("Application ratings are unavailable"));
+    EXPECT_THAT(Launch("10:00:00", "kart"), IsEmpty());
+    EXPECT_EQ(Launch("10:00:00", "poker"),
+              (Lines{"10:00:00 mia poker is blocked (black list)", "10:00:00 mia poker is terminated"}));
+    EXPECT_EQ(Launch("10:00:00"), Lines{"10:00:00 mia chess is in use"});
+    EXPECT_THAT(Until("10:01:00"), IsEmpty());
+
+    storage.components.FailWith(qor::result::Ok);
+    EXPECT_EQ(Until("10:01:05"), Lines{"10:01:03 mia kart: final warning, closes at 10:03:03 (age rating)"});
+    EXPECT_THAT(Until("10:16:00"), Contains("10:15:00 mia chess is terminated"));
+    EXPECT_THAT(Launch("10:16:00", "kart"), Contains("10:16:00 mia kart is blocked (age rating)"));
+}
+
 }  // namespace
 }  // namespace tests
