@@ -38,5 +38,21 @@ TEST_F(FailingSources, WithoutRatingStorageGamesAreUnratedUntilItOpens) {
     EXPECT_THAT(Launch("10:16:00", "kart"), Contains("10:16:00 mia kart is blocked (age rating)"));
 }
 
+TEST_F(FailingSources, WithoutUsageEventsEveryApplicationIsInUseFromItsStart) {
+    events.usage.FailWith(qor::result::AccessDenied);
+    Begin(R"({"limits": {"talk": {"dayLimit": 900}}})", R"("start": "2024-01-08 09:59:00", "usageEvents": true)");
+    EXPECT_TRUE(host.tracer.Mentions("Process usage events are unavailable"));
+    EXPECT_EQ(Launch("10:00:00", "talk"), Lines{"10:00:00 mia talk is in use"});
+    EXPECT_THAT(Until("10:20:00"), Contains("10:15:00 mia talk is terminated"));
+}
+
+TEST_F(FailingSources, WithoutTheApplicationInFrontTheScanReportsAll) {
+    Begin(R"({"limits": {"talk": {"dayLimit": 900}}})", R"("start": "2024-01-08 09:59:00", "usageEvents": true)");
+    EXPECT_THAT(Launch("10:00:00", "talk"), IsEmpty());
+    events.FailWith(qor::result::AccessDenied);
+    Play(R"({"product": "restart"})");
+    EXPECT_THAT(Until("10:20:00"), Contains("10:15:00 mia talk is terminated"));
+}
+
 }  // namespace
 }  // namespace tests
