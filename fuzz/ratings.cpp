@@ -6,7 +6,8 @@
 
 namespace fuzz {
 
-/// The input is a rating database. However damaged, it hides no game of the sound one that follows it.
+/// The input is a rating database. However damaged, it hides no game of the sound one that follows it: either both
+/// are taken, or the lookup fails, as one does while no ratings can be had.
 void FuzzRatings(Product& product, Input input) {
     using namespace wd::app_content_categorizer_facade::deterministic;
     auto& storage = product.host.Get<host::DataStorage>();
@@ -20,13 +21,14 @@ void FuzzRatings(Product& product, Input input) {
         product.host.locator.Create<IAppContentCategorizerFactory>(wd::class_id::ApplicationContentCategorizerFactory);
     const auto categorizer =
         qor::Fetch(*factory, &IAppContentCategorizerFactory::CreateAppContentCategorizer, RatingSystem::Esrb);
-    const auto isRated = [&](uint8_t everyByte) {
+    const auto isRatedOrRefused = [&](uint8_t everyByte) {
         qor::Hash16 id;
         std::ranges::fill(id, everyByte);
-        return bool(qor::Fetch(*categorizer, &IAppContentCategorizer::GetApplicationInfo, qor::GuidFromBytes(id)));
+        qor::Optional<AppContentInfo> info;
+        return qor::Failed(categorizer->GetApplicationInfo(qor::GuidFromBytes(id), &info)) || info;
     };
-    Require(isRated(0x77));
-    isRated(0x11);
+    Require(isRatedOrRefused(0x77));
+    isRatedOrRefused(0x11);
 }
 
 }  // namespace fuzz

@@ -80,6 +80,7 @@ public:
 private:
     void SubscribeToProcessMonitorEvents();
     void UnsubscribeFromProcessMonitorEvents();
+    void DropUsageEvents(qor::ResultCode why);
 
     std::optional<ApplicationInfo> Identify(IProcess& process, const char* event) const;
     qor::ResultCode NotifyServiceAboutStop(const StoppedProcessInfo& stopped) const noexcept;
@@ -92,7 +93,8 @@ private:
     bool DeferDuringScan(const StoppedProcessInfo& stopped);
     bool IsStopDeferred(uint32_t processId) const;
 
-    const bool useAppUsageEvents_;
+    // Set from the start when the factory says so, and cleared for good when the host cannot give them.
+    std::atomic<bool> useAppUsageEvents_;
     const ProcessInspector inspector_;
 
     // Used only by whoever starts, and by the one who stops.
@@ -130,8 +132,9 @@ ApplicationUsageControl::ApplicationUsageControl(qor::IServiceLocator* locator,
 
     QOR_TRACE(Tracer(), Progress) << "useAppUsageEvents: " << useAppUsageEvents;
     if (useAppUsageEvents) {
-        activationProcessSource_ = qor::GetInterface<IActivationProcessSource>(locator);
-        usageMonitor_ = qor::GetInterface<IProcessUsageMonitor>(locator);
+        activationProcessSource_ = qor::TryGetInterface<IActivationProcessSource>(locator);
+        usageMonitor_ = qor::TryGetInterface<IProcessUsageMonitor>(locator);
+        if (!activationProcessSource_ || !usageMonitor_) DropUsageEvents(qor::result::NotFound);
     }
     services_.SetSettings(settings);
 }
@@ -151,7 +154,18 @@ void ApplicationUsageControl::SubscribeToProcessMonitorEvents() {
         << "wd::application_usage_control::ApplicationUsageControl::SubscribeToProcessMonitorEvents";
     proxy_ = qor::CreateInstance<ProcessMonitorEventsProxy>(Locator(), this);
     qor::CheckResult(eventsSource_->Subscribe(proxy_.get()));
-    if (usageMonitor_) qor::CheckResult(usageMonitor_->Subscribe(proxy_.get()));
+    if (!usageMonitor_) return;
+    const qor::ResultCode answer = usageMonitor_->Subscribe(proxy_.get());
+    if (qor::Failed(answer)) DropUsageEvents(answer);
+}
+
+/// Usage events only spare the time that an application spends behind others; without them all of it counts, and
+/// a process that starts meanwhile is still found by the scan that follows.
+void ApplicationUsageControl::DropUsageEvents(qor::ResultCode why) {
+    QOR_TRACE(Tracer(), Warning) << "Process usage events are unavailable (" << why
+                                 << "), every application is in use from its start";
+    useAppUsageEvents_ = false;
+    usageMonitor_.reset();
 }
 
 /// Takes every step whatever the host answers: a proxy that it will not give up must lead nowhere.
@@ -263,7 +277,13 @@ void ApplicationUsageControl::NotifyAllServicesAboutExistProcesses() {
     if (!useAppUsageEvents_) return Scan(*all);
 
     QOR_TRACE(Tracer(), Progress) << ScanName << " Creating enumerator for processes, supporting activation";
-    const auto activated = qor::Fetch(*activationProcessSource_, &IActivationProcessSource::CreateEnumerator);
+    qor::objptr_t<IEnumProcesses> activated;
+    const qor::ResultCode answer = activationProcessSource_->CreateEnumerator(activated.put());
+    if (qor::Failed(answer) || !activated) {
+        // Each process is then reported as in use, which counts more time, never less.
+        QOR_TRACE(Tracer(), Warning) << ScanName << " processes in front are unknown (" << answer << "), reporting all";
+        return Scan(*all);
+    }
     QOR_TRACE(Tracer(), Progress) << ScanName << " Enumerator created";
     Scan(*activated);
 

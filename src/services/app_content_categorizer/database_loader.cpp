@@ -69,7 +69,10 @@ std::vector<Database> DatabaseLoader::LoadDatabases(helpers::IXmlStorageOpener& 
         try {
             databases.push_back(LoadDatabase(opener, *file));
         } catch (const DataBaseParsingError& error) {
+            // Ratings without one of their databases would let its games pass as unrated: the host is to keep
+            // the databases in force instead.
             QOR_TRACE(tracer_, Warning) << "Load database failed: " << error;
+            throw;
         }
     }
     return databases;

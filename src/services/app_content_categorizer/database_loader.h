@@ -16,7 +16,8 @@ struct AppInfo {
 /// In the order of its file, which is to be that of the ids.
 using Database = std::vector<AppInfo>;
 
-/// Reads rating databases. A damaged entry or file is traced and left out; any other failure raises.
+/// Reads rating databases. A damaged entry is traced and left out. A damaged file is traced and raises
+/// `DataBaseParsingError`, as any other failure raises.
 class DatabaseLoader {
 public:
     explicit DatabaseLoader(qor::ITracer* tracer) : tracer_(tracer) {}

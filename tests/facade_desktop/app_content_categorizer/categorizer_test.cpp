@@ -45,10 +45,8 @@ protected:
     qor::objptr_t<IAppContentCategorizer> categorizer;
 };
 
-TEST_F(Ratings, TheFirstEntryOfTheFirstSoundDatabaseOfTheSchemeAnswers) {
-    storage.SetItem("esrb0001.xms", "not a database");
+TEST_F(Ratings, TheFirstEntryOfTheFirstDatabaseOfTheSchemeAnswers) {
     storage.SetItem("esrb0002.xms", Database(App(Id('1'), "1"), "0"));
-    storage.SetItem("esrb0003.xms", Database(App(Id('1'), "2"), "many"));
     storage.SetItem("esrb0004.xms", Database(App(Id('1'), "12", "<Categories><A Id='9'/><B Id='4'/></Categories>") +
                                              App(Id('1'), "13")));
     storage.SetItem("esrb0005.xms", Database(App(Id('1'), "14") + App(Id('9'), "16")));
@@ -58,10 +56,33 @@ TEST_F(Ratings, TheFirstEntryOfTheFirstSoundDatabaseOfTheSchemeAnswers) {
     EXPECT_EQ(*Lookup(1), (AppContentInfo{12, {9, 4}}));
     EXPECT_EQ(Age(9), 16);
     EXPECT_EQ(Age(2), Unknown);
-    EXPECT_TRUE(host.tracer.Mentions("Load database failed: ResultCodeException - OpenXmlStorage"));
 
     Create(RatingSystem{0});
     EXPECT_EQ(Age(1), 7);
+}
+
+TEST_F(Ratings, AStorageWithADamagedDatabaseIsRefusedWhole) {
+    const std::string damaged[] = {
+        "not a database",
+        "<Summary Version='x'/>",
+        Database(App(Id('1'), "18"), "many"),
+        "<Ratings><Summary Version='1' ApplicationsCount='1'/></Ratings>",
+    };
+    storage.SetItem("esrb0001.xms", Database(App(Id('1'), "12")));
+    Create();
+    EXPECT_EQ(Age(1), 12);
+    for (const std::string& database : damaged) {
+        EXPECT_TRUE(
+            qor::Failed(storage.Update({{"esrb0001.xms", Database(App(Id('1'), "16"))}, {"esrb0002.xms", database}})))
+            << database;
+        EXPECT_EQ(Age(1), 12) << database;
+    }
+    EXPECT_TRUE(host.tracer.Mentions("Load database failed: ResultCodeException - OpenXmlStorage"));
+
+    // Nor does the first lookup make do with the sound ones.
+    storage.SetItem("esrb0002.xms", damaged[0]);
+    Create();
+    EXPECT_TRUE(qor::Failed(tests::ResultOf([&] { Age(1); })));
 }
 
 TEST_F(Ratings, ADamagedEntryIsSkippedAlone) {

@@ -168,9 +168,11 @@ TEST_F(ApplicationAccounts, AFacadeThatCannotBeMadeLeavesNoSubscriptionAndLosesN
     Begin(Limit900, R"("start": "2024-01-08 09:59:00", "usageEvents": true)");
     Launch("10:00:00");
     Play(R"({"at": "10:00:30", "lock": "mia"})");
-    events.usage.FailWith(qor::result::AccessDenied);
+    processes.FailWith(qor::result::AccessDenied);  // the scan of the running processes
     Play(R"({"unlock": "mia"})");
     EXPECT_TRUE(events.lifetime.GetSubscribers()->empty());
+    EXPECT_TRUE(events.usage.GetSubscribers()->empty());
+    processes.FailWith(qor::result::Ok);
     EXPECT_EQ(StoredSeconds(), 30u);
 }
 

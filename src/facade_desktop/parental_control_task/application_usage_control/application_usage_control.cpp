@@ -43,14 +43,71 @@ std::optional<uint32_t> NeededRatings(const ApplicationUsageSettings& settings, 
     return ratingSystem;
 }
 
-qor::objptr_t<IAppContentCategorizer> CreateContentCategorizer(qor::IServiceLocator* locator,
+qor::objptr_t<IAppContentCategorizer> MakeCategorizer(qor::IServiceLocator* locator, RatingSystem ratingSystem) {
+    const auto factory = qor::GetInterface<IAppContentCategorizerFactory>(locator);
+    return qor::Fetch(*factory, &IAppContentCategorizerFactory::CreateAppContentCategorizer, ratingSystem);
+}
+
+/// Stands in for the categorizer while it cannot be made, as when the rating storage cannot be opened: a game is
+/// unrated until a lookup manages to make it, and from then on the categorizer answers.
+class AwaitedContentCategorizer : public qor::ObjectBase<IAppContentCategorizer> {
+public:
+    AwaitedContentCategorizer(qor::IServiceLocator* locator, RatingSystem ratingSystem)
+        : ObjectBase(locator), ratingSystem_(ratingSystem) {}
+
+    qor::ResultCode GetApplicationInfo(fc::GUID id, qor::Optional<AppContentInfo>* info) override {
+        return Boundary([&] {
+            qor::Check(info);
+            const auto categorizer = TryCategorizer();
+            if (categorizer) return categorizer->GetApplicationInfo(id, info);
+            *info = std::nullopt;
+            return qor::result::Ok;
+        });
+    }
+
+    qor::ResultCode GetReserved(std::array<uint32_t, 2>* words) override {
+        return Boundary([&] {
+            qor::Check(words);
+            const auto categorizer = TryCategorizer();
+            if (categorizer) return categorizer->GetReserved(words);
+            *words = {};
+            return qor::result::Ok;
+        });
+    }
+
+private:
+    qor::objptr_t<IAppContentCategorizer> TryCategorizer() {
+        const qor::sync::LockGuard guard(lock_);
+        if (categorizer_) return categorizer_;
+        // A retry that fails again is not traced here: the factory has said why, and lookups come every few seconds.
+        qor::Boundary(nullptr, [&] { categorizer_ = MakeCategorizer(Locator(), ratingSystem_); });
+        if (categorizer_) {
+            QOR_TRACE(Tracer(), Warning) << "Application ratings are available, games are rated again";
+        }
+        return categorizer_;
+    }
+
+    const RatingSystem ratingSystem_;
+
+    qor::sync::CriticalSection lock_;
+    qor::objptr_t<IAppContentCategorizer> categorizer_;
+};
+
+/// Ratings narrow application control, and their absence must not switch it off: without them games are unrated.
+qor::objptr_t<IAppContentCategorizer> CreateContentCategorizer(const qor::ObjectRootEx& services,
                                                                std::optional<uint32_t> ratingSystem) {
     if (!ratingSystem) return qor::CreateSimpleObject<AppContentCategorizerDummy>();
     static constexpr helpers::EnumConverter<uint32_t, RatingSystem, 2> RatingSystems{
         {{1, RatingSystem::Esrb}, {2, RatingSystem::Pegi}}};
-    const auto factory = qor::GetInterface<IAppContentCategorizerFactory>(locator);
-    return qor::Fetch(*factory, &IAppContentCategorizerFactory::CreateAppContentCategorizer,
-                      RatingSystems.Forward(*ratingSystem));
+    const RatingSystem converted = RatingSystems.Forward(*ratingSystem);
+
+    qor::objptr_t<IAppContentCategorizer> categorizer;
+    const qor::ResultCode answer =
+        qor::Boundary(nullptr, [&] { categorizer = MakeCategorizer(services.Locator(), converted); });
+    if (categorizer) return categorizer;
+    QOR_TRACE(services.Tracer(), Warning)
+        << "Application ratings are unavailable (" << answer << "), games are unrated until they can be read";
+    return qor::CreateSimpleObject<AwaitedContentCategorizer>(services.Locator(), converted);
 }
 
 qor::objptr_t<IAppAdditionalTimeUsedGetter> GetAdditionalTimeUsedGetter(const qor::ObjectRootEx& services) {
@@ -119,7 +176,7 @@ void ApplicationUsageControl::CreateControl(const ApplicationUsageSettings& sett
     needs.executableHasher = qor::GetInterface<app_ctrl::IFileHashProvider>(Locator());
     needs.blockRequestResolver =
         qor::CreateSimpleObject<facade::ApplicationBlockRequestResolver>(Locator(), blockRequestContext_);
-    needs.contentCategorizer = CreateContentCategorizer(Locator(), ratings);
+    needs.contentCategorizer = CreateContentCategorizer(*this, ratings);
     needs.eventsSenderStateChecker = qor::CreateSimpleObject<facade::ostrin::EventsSenderStateChecker>();
     needs.additionalTimeUsedGetter = GetAdditionalTimeUsedGetter(*this);
 

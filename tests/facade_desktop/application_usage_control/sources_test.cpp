@@ -1,0 +1,58 @@
+#include "host/storage/data_storage.h"
+#include "tests/facade_desktop/application_usage_control/fixture.h"
+
+// What application control does when a source that it may do without fails.
+
+namespace tests {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+using FailingSources = ApplicationsTest;
+
+TEST_F(FailingSources, ADamagedRatingUpdateIsRefusedAndTheRatingsInForceHold) {
+    Begin(R"({"age": 11})");
+    EXPECT_THAT(Play(R"({"update": {"pegi0001.xms": {"xml": "<Summary Version='x'/>"}}})"),
+                ElementsAre(HasSubstr("update of pegi0001.xms  ->  refused")));
+    EXPECT_EQ(Launch("10:00:00", "kart"),
+              (Lines{"10:00:00 mia kart is blocked (age rating)", "10:00:00 mia kart is terminated"}));
+}
+
+TEST_F(FailingSources, WithoutRatingStorageGamesAreUnratedUntilItOpens) {
+    auto& storage = host.Get<host::DataStorage>();
+    storage.components.FailWith(qor::result::AccessDenied);
+    Begin(R"({"age": 11, "blackList": "poker", "limits": {"chess": {"dayLimit": 900}}})");
+    EXPECT_TRUE(host.tracer.Mentions("Application ratings are unavailable"));
+    EXPECT_THAT(Launch("10:00:00", "kart"), IsEmpty());
+    EXPECT_EQ(Launch("10:00:00", "poker"),
+              (Lines{"10:00:00 mia poker is blocked (black list)", "10:00:00 mia poker is terminated"}));
+    EXPECT_EQ(Launch("10:00:00"), Lines{"10:00:00 mia chess is in use"});
+    EXPECT_THAT(Until("10:01:00"), IsEmpty());
+
+    storage.components.FailWith(qor::result::Ok);
+    EXPECT_EQ(Until("10:01:05"), Lines{"10:01:03 mia kart: final warning, closes at 10:03:03 (age rating)"});
+    EXPECT_THAT(Until("10:16:00"), Contains("10:15:00 mia chess is terminated"));
+    EXPECT_THAT(Launch("10:16:00", "kart"), Contains("10:16:00 mia kart is blocked (age rating)"));
+}
+
+TEST_F(FailingSources, WithoutUsageEventsEveryApplicationIsInUseFromItsStart) {
+    events.usage.FailWith(qor::result::AccessDenied);
+    Begin(R"({"limits": {"talk": {"dayLimit": 900}}})", R"("start": "2024-01-08 09:59:00", "usageEvents": true)");
+    EXPECT_TRUE(host.tracer.Mentions("Process usage events are unavailable"));
+    EXPECT_EQ(Launch("10:00:00", "talk"), Lines{"10:00:00 mia talk is in use"});
+    EXPECT_THAT(Until("10:20:00"), Contains("10:15:00 mia talk is terminated"));
+}
+
+TEST_F(FailingSources, WithoutTheApplicationInFrontTheScanReportsAll) {
+    Begin(R"({"limits": {"talk": {"dayLimit": 900}}})", R"("start": "2024-01-08 09:59:00", "usageEvents": true)");
+    EXPECT_THAT(Launch("10:00:00", "talk"), IsEmpty());
+    events.FailWith(qor::result::AccessDenied);
+    Play(R"({"product": "restart"})");
+    EXPECT_THAT(Until("10:20:00"), Contains("10:15:00 mia talk is terminated"));
+}
+
+}  // namespace
+}  // namespace tests
