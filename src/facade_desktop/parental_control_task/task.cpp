@@ -102,7 +102,7 @@ private:
         const ConnectionFilterRegistration& connectionFilter) const;
     void SetSocialNetworkControlSettings(const TaskSubsystems& subsystems, const TaskSettings& settings,
                                          const ConnectionFilterRegistration& connectionFilter) const;
-    static qor::Vector<SocialNetworkUserContext> StopSocialNetworkControl(const TaskSubsystems& subsystems);
+    qor::Vector<SocialNetworkUserContext> StopSocialNetworkControl(const TaskSubsystems& subsystems) const;
 
     // Set by Initialize, and from then on safe to use on any thread.
     qor::objptr_t<IUserSessionController> sessionController_;
@@ -477,7 +477,7 @@ std::shared_ptr<social_network_control::SocialNetworkControl> BrenmarTask::Start
     const TaskSettings& settings, const TaskContext& context,
     const ConnectionFilterRegistration& connectionFilter) const {
     const auto users = social_network_control::ConvertSettings(settings, canWritePersonalInfoToTraces_);
-    auto contexts = context_converters::ToSocialNetworkControlContext(context.socialNetworkContext);
+    auto contexts = context_converters::ToSocialNetworkControlContext(context.socialNetworkContext, Tracer());
     auto control =
         std::make_shared<social_network_control::SocialNetworkControl>(Locator(), keywordReports_, messageReports_);
     control->Start(users, std::move(contexts), connectionFilter);
@@ -490,8 +490,8 @@ void BrenmarTask::SetSocialNetworkControlSettings(const TaskSubsystems& subsyste
     subsystems.socialNetwork->SetSettings(users, connectionFilter);
 }
 
-qor::Vector<SocialNetworkUserContext> BrenmarTask::StopSocialNetworkControl(const TaskSubsystems& subsystems) {
-    return context_converters::FromSocialNetworkControlContext(subsystems.socialNetwork->Stop());
+qor::Vector<SocialNetworkUserContext> BrenmarTask::StopSocialNetworkControl(const TaskSubsystems& subsystems) const {
+    return context_converters::FromSocialNetworkControlContext(subsystems.socialNetwork->Stop(), Tracer());
 }
 
 }  // namespace

@@ -97,6 +97,25 @@ TEST_F(Task, AStopWithoutAStartLosesNoUsage) {
     EXPECT_EQ(records.StoredContext(), UsedDay());
 }
 
+TEST_F(Task, LeavesOutADamagedStoredEntryAndStartsWithTheRest) {
+    TaskContext damaged = UsedDay();
+    damaged.socialNetworkContext.push_back({});
+    damaged.socialNetworkContext[0].contacts.push_back({.userId = u"eve", .kind = 3});
+    records.StoreContext(damaged);
+    Change([](auto& mia, auto&) { mia.webSiteControlEnabled = true; });
+
+    ASSERT_EQ(product.Start(), Ok);
+    EXPECT_THAT(host.clock.timer.Scheduled(), ElementsAre(60000, 3000));
+    EXPECT_THAT(*sessions.events.GetSubscribers(), testing::SizeIs(1));
+    EXPECT_THAT(pipeline.Registered()->requests, testing::Not(IsEmpty()));
+    EXPECT_THAT(host.tracer.Texts(Warning),
+                Contains(testing::HasSubstr("Skipped an entry that cannot be converted")).Times(2));
+    EXPECT_THAT(Errors(), IsEmpty());
+
+    EXPECT_EQ(product.Stop(), Ok);
+    EXPECT_EQ(records.StoredContext(), UsedDay());
+}
+
 TEST_F(Task, StopsAndSavesThoughTheHostKeepsItsSubscriptions) {
     Follow(true, true);
     ASSERT_EQ(product.Start(), Ok);
