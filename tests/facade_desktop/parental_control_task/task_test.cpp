@@ -1,4 +1,5 @@
 #include "facade_desktop/parental_control_task/dumps.h"
+#include "facade_desktop/parental_control_task/user_sessions/user_session_events_handler.h"
 #include "host/task/records.h"
 #include "host/task/search_monitor.h"
 #include "tests/support/scenario_test.h"
@@ -141,6 +142,36 @@ TEST_F(Task, AFailedSessionEventDoesNotHoldUpTheNext) {
     host.tracer.Take();
     Play(R"([{"logOn": "mia"}, {"logOff": "mia"}])");
     EXPECT_FALSE(host.tracer.Mentions("non-registered"));
+}
+
+TEST_F(Task, ASessionEventTracesWhateverTheTaskRaised) {
+    struct Sink : internal::IUserSessionEventsSink {
+        void NotifyUserSessionStarted(uint32_t) override { raise(); }
+        void NotifyUserSessionStopped(uint32_t) override {}
+        void NotifyUserSessionDestroyed(uint32_t) override {}
+        std::function<void()> raise;
+    } sink;
+    const auto handler = qor::CreateSimpleObject<UserSessionEventsHandler>(locator);
+    handler->Init(sink);
+
+    const struct {
+        std::function<void()> raise;
+        qor::ResultCode result;
+        std::string trace;
+    } cases[] = {
+        {[] { throw qor::CheckResultFailedException(AccessDenied); }, AccessDenied, "CheckResultFailedException - "},
+        {[] { throw std::out_of_range("no such session"); }, qor::result::UnknownException, "no such session"},
+        {[] { throw 42; }, qor::result::UnknownException,
+         "UserSessionEventsHandler: Session start 5 failed with an exception of unknown kind"},
+    };
+    for (const auto& [raise, result, trace] : cases) {
+        sink.raise = raise;
+        EXPECT_EQ(handler->OnSessionStart(5), result) << trace;
+        EXPECT_THAT(Errors(), ElementsAre(testing::StartsWith(trace)));
+        host.tracer.Take();
+        EXPECT_EQ(handler->OnSessionStop(5), Ok) << "a failure holds up no later event";
+    }
+    handler->Close();
 }
 
 TEST_F(Task, TracesPersonalDataOnlyWhenTheHostAllows) {
