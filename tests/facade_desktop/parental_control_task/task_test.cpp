@@ -56,6 +56,7 @@ TEST_F(Task, SavesEveryMinuteUntilItStops) {
 
     records.store.FailWith(AccessDenied);
     host.clock.Advance(1s);
+    EXPECT_THAT(Errors(), testing::SizeIs(1)) << "a failed save is traced once";
     records.store.FailWith(Ok);
     records.store.Put("stale", "");
     host.clock.Advance(60s);
@@ -86,6 +87,7 @@ TEST_F(Task, AStopWithoutAStartLosesNoUsage) {
     records.StoreContext(UsedDay());
     records.serializer.reading.FailWith(AccessDenied);
     EXPECT_EQ(product.Start(), AccessDenied);
+    EXPECT_THAT(Errors(), testing::SizeIs(1)) << "a failed load is traced once";
     EXPECT_THAT(host.clock.timer.Scheduled(), IsEmpty());
     EXPECT_EQ(product.Stop(), AccessDenied);
     EXPECT_EQ(records.StoredContext(), UsedDay());
