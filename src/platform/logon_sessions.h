@@ -38,8 +38,9 @@ public:
     virtual Error QueryUserToken(uint32_t sessionId, Token& token) = 0;
     virtual void CloseToken(Token token) = 0;
 
-    /// In the token's session. Does not wait for the process.
-    virtual Error StartProcess(Token token, std::u16string_view commandLine) = 0;
+    /// Starts `program` of the system folder by its full path, so that no other folder is searched for it, in the
+    /// token's session and with `commandLine`. Does not wait for the process.
+    virtual Error StartSystemProgram(Token token, std::u16string_view program, std::u16string_view commandLine) = 0;
 
 protected:
     ~ILogonSessions() = default;

@@ -2,6 +2,7 @@
 
 #include <source_location>
 #include <tuple>
+#include <utility>
 
 #include "qor/interfaces.h"
 #include "qor/objptr.h"
@@ -41,12 +42,18 @@ objptr_t<I> TryGetInterface(IServiceLocator* locator, uint32_t instance = 0) {
     return service;
 }
 
-/// Fetches the required services `I...` in that order.
+/// Fetches the required services `I...` in that order, and releases them in the reverse one, as a host may expect of
+/// services that depend on one another. (The order in which a tuple destroys its elements is the library's choice.)
 template <class... I>
 class ServiceProvider {
 public:
     explicit ServiceProvider(IServiceLocator* locator, std::source_location where = std::source_location::current())
         : services_{GetInterface<I>(locator, 0, where)...} {}
+
+    ServiceProvider(const ServiceProvider&) = default;
+    ServiceProvider& operator=(const ServiceProvider&) = delete;
+
+    ~ServiceProvider() { ReleaseInReverse(std::index_sequence_for<I...>()); }
 
     template <class Wanted>
     Wanted* Service() const {
@@ -54,6 +61,11 @@ public:
     }
 
 private:
+    template <size_t... Index>
+    void ReleaseInReverse(std::index_sequence<Index...>) noexcept {
+        (std::get<sizeof...(I) - 1 - Index>(services_).reset(), ...);
+    }
+
     std::tuple<objptr_t<I>...> services_;
 };
 

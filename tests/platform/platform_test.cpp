@@ -79,5 +79,37 @@ TEST(System, AnswersPlausibly) {
     }
 }
 
+TEST(Files, PathsInAFolderAreAbsolute) {
+    const struct {
+        std::u16string_view folder;
+        std::optional<std::u16string_view> path;
+    } cases[] = {{u"C:\\Windows\\system32", u"C:\\Windows\\system32\\rundll32.exe"},
+                 {u"C:\\", u"C:\\rundll32.exe"},
+                 {u"d:/sys/", u"d:/sys/rundll32.exe"},
+                 {u"\\\\server\\share", u"\\\\server\\share\\rundll32.exe"},
+                 {u"", std::nullopt},
+                 {u"system32", std::nullopt},
+                 {u"C:system32", std::nullopt},
+                 {u"\\Windows", std::nullopt},
+                 {u"1:\\Windows", std::nullopt}};
+    for (const auto& [folder, path] : cases) {
+        EXPECT_TRUE(PathInFolder(folder, u"rundll32.exe") == path) << testing::PrintToString(std::u16string(folder));
+    }
+}
+
+TEST(Files, KnowWhereTheSystemsProgramsAre) {
+    std::u16string folder;
+#ifdef _WIN32
+    ASSERT_EQ(SystemFolder(folder), error::None);
+    const auto rundll32 = PathInFolder(folder, u"rundll32.exe");
+    ASSERT_TRUE(rundll32) << qor::text::WideToStdString(folder);
+    bool exists = false;
+    EXPECT_EQ(FileExists(*rundll32, exists), error::None);
+    EXPECT_TRUE(exists) << qor::text::WideToStdString(*rundll32);
+#else
+    EXPECT_EQ(SystemFolder(folder), error::NotSupported);
+#endif
+}
+
 }  // namespace
 }  // namespace platform

@@ -120,5 +120,45 @@ TEST_F(Objects, ADeliveryKeepsTheSubscribersItBeganWith) {
     EXPECT_EQ(dispatcher->GetSubscribers()->size(), 1u);
 }
 
+template <InterfaceId Id>
+struct INumbered : IObject {
+    static constexpr InterfaceId iid = Id;
+};
+
+/// Services 1 to 3, which write down when they are fetched and released.
+struct LoggingLocator : ResidentObject<IServiceLocator> {
+    template <InterfaceId Id>
+    struct Service : INumbered<Id> {
+        explicit Service(std::vector<std::string>& log) : log(log) {}
+        uint32_t AddRef() override { return log.push_back("fetch " + std::to_string(Id)), 2; }
+        uint32_t Release() override { return log.push_back("release " + std::to_string(Id)), 1; }
+        ResultCode QueryInterface(InterfaceId, void**) override { return result::InterfaceNotSupported; }
+        std::vector<std::string>& log;
+    };
+
+    ResultCode GetInterface(InterfaceId id, uint32_t, IObject** out) override {
+        IObject* const services[] = {&first, &second, &third};
+        if (id < 1 || id > std::size(services)) return result::InterfaceNotSupported;
+        (*out = services[id - 1])->AddRef();
+        return result::Ok;
+    }
+
+    std::vector<std::string> log;
+    Service<1> first{log};
+    Service<2> second{log};
+    Service<3> third{log};
+};
+
+TEST(ServiceProvider, ReleasesInTheReverseOrderOfFetching) {
+    LoggingLocator locator;
+    { const ServiceProvider<INumbered<1>, INumbered<2>, INumbered<3>> services(&locator); }
+    EXPECT_THAT(locator.log, ElementsAre("fetch 1", "fetch 2", "fetch 3", "release 3", "release 2", "release 1"));
+
+    locator.log.clear();
+    using Incomplete = ServiceProvider<INumbered<2>, INumbered<1>, IMissing, INumbered<3>>;
+    EXPECT_THROW(Incomplete{&locator}, GetInterfaceException);
+    EXPECT_THAT(locator.log, ElementsAre("fetch 2", "fetch 1", "release 1", "release 2"));
+}
+
 }  // namespace
 }  // namespace qor

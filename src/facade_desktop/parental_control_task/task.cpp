@@ -73,7 +73,7 @@ private:
     void InitializeSessionStorageByActiveSessions();
     void DestroyControls();
 
-    TaskContext LoadContext() const;
+    qor::ResultCode LoadContext(TaskContext& context) const;
     void StartSubsystems(const TaskSettings& settings, const TaskContext& context,
                          const ConnectionFilterRegistration& connectionFilter);
     void ScheduleRepeatedContextSaving(const TimedControls& controls);
@@ -82,7 +82,7 @@ private:
 
     void CloseEventsAndTimers();
     void StopSubsystems(CollectedContext& collected);
-    void SaveContext(CollectedContext collected) const;
+    qor::ResultCode SaveContext(CollectedContext collected) const;
 
     void CreateTimeProvider();
     void CreateComputerControl();
@@ -102,7 +102,7 @@ private:
         const ConnectionFilterRegistration& connectionFilter) const;
     void SetSocialNetworkControlSettings(const TaskSubsystems& subsystems, const TaskSettings& settings,
                                          const ConnectionFilterRegistration& connectionFilter) const;
-    static qor::Vector<SocialNetworkUserContext> StopSocialNetworkControl(const TaskSubsystems& subsystems);
+    qor::Vector<SocialNetworkUserContext> StopSocialNetworkControl(const TaskSubsystems& subsystems) const;
 
     // Set by Initialize, and from then on safe to use on any thread.
     qor::objptr_t<IUserSessionController> sessionController_;
@@ -223,7 +223,8 @@ qor::ResultCode BrenmarTask::Start() {
         const qor::sync::LockGuard guard(lifecycleLock_);
         CloseEventsAndTimers();  // those of an earlier start would go on using its controls
         const auto settings = settings_.Get();
-        const TaskContext context = LoadContext();
+        TaskContext context;
+        if (const qor::ResultCode loaded = LoadContext(context); qor::Failed(loaded)) return loaded;
         StartComputerControl(*settings, context);
 
         const auto& connectionFilter = connectionFilter_.Update(Locator(), *settings);
@@ -241,15 +242,16 @@ qor::ResultCode BrenmarTask::Start() {
         sessionEvents_.emplace(Locator(), static_cast<IUserSessionEventsSink&>(*this));
         started_ = true;
         Boundary([&] { CatchUpWithLogons(); });
+        return qor::result::Ok;
     });
 }
 
-TaskContext BrenmarTask::LoadContext() const {
+/// A failure has been traced by the storage.
+qor::ResultCode BrenmarTask::LoadContext(TaskContext& context) const {
     QOR_TRACE(Tracer(), Progress) << "Loading context from qor storage";
-    TaskContext context;
-    qor::CheckResult(contextStorage_->Load(context));
-    QOR_TRACE(Tracer(), Progress) << "Loaded context:\n" << context;
-    return context;
+    const qor::ResultCode loaded = contextStorage_->Load(context);
+    if (qor::Succeeded(loaded)) QOR_TRACE(Tracer(), Progress) << "Loaded context:\n" << context;
+    return loaded;
 }
 
 void BrenmarTask::StartSubsystems(const TaskSettings& settings, const TaskContext& context,
@@ -296,7 +298,7 @@ qor::ResultCode BrenmarTask::Stop() {
         Boundary([&] { StopSubsystems(collected); });
         Boundary([&] { StopComputerControl(collected); });
 
-        SaveContext(std::move(collected));
+        return SaveContext(std::move(collected));
     });
 }
 
@@ -322,21 +324,23 @@ void BrenmarTask::StopSubsystems(CollectedContext& collected) {
     subsystems_.Set(std::nullopt);
 }
 
-void BrenmarTask::SaveContext(CollectedContext collected) const {
+/// A failure has been traced by the storage.
+qor::ResultCode BrenmarTask::SaveContext(CollectedContext collected) const {
     QOR_TRACE(Tracer(), Progress) << "Saving context to qor storage at stop";
 
     // A missing part keeps what the store holds: saving it empty would give the children their day again.
     TaskContext context;
     if (!collected.socialNetwork || !collected.applications || !collected.computer) {
-        qor::CheckResult(contextStorage_->Load(context));
+        if (const qor::ResultCode loaded = contextStorage_->Load(context); qor::Failed(loaded)) return loaded;
         context.internetControlContext.clear();
     }
     if (collected.socialNetwork) context.socialNetworkContext = std::move(*collected.socialNetwork);
     if (collected.applications) context.applicationControlContext = std::move(*collected.applications);
     if (collected.computer) context.computerControlContext = std::move(*collected.computer);
 
-    qor::CheckResult(contextStorage_->Save(context));
-    QOR_TRACE(Tracer(), Progress) << "Saved context:\n" << context;
+    const qor::ResultCode saved = contextStorage_->Save(context);
+    if (qor::Succeeded(saved)) QOR_TRACE(Tracer(), Progress) << "Saved context:\n" << context;
+    return saved;
 }
 
 // Logon sessions
@@ -477,7 +481,7 @@ std::shared_ptr<social_network_control::SocialNetworkControl> BrenmarTask::Start
     const TaskSettings& settings, const TaskContext& context,
     const ConnectionFilterRegistration& connectionFilter) const {
     const auto users = social_network_control::ConvertSettings(settings, canWritePersonalInfoToTraces_);
-    auto contexts = context_converters::ToSocialNetworkControlContext(context.socialNetworkContext);
+    auto contexts = context_converters::ToSocialNetworkControlContext(context.socialNetworkContext, Tracer());
     auto control =
         std::make_shared<social_network_control::SocialNetworkControl>(Locator(), keywordReports_, messageReports_);
     control->Start(users, std::move(contexts), connectionFilter);
@@ -490,8 +494,8 @@ void BrenmarTask::SetSocialNetworkControlSettings(const TaskSubsystems& subsyste
     subsystems.socialNetwork->SetSettings(users, connectionFilter);
 }
 
-qor::Vector<SocialNetworkUserContext> BrenmarTask::StopSocialNetworkControl(const TaskSubsystems& subsystems) {
-    return context_converters::FromSocialNetworkControlContext(subsystems.socialNetwork->Stop());
+qor::Vector<SocialNetworkUserContext> BrenmarTask::StopSocialNetworkControl(const TaskSubsystems& subsystems) const {
+    return context_converters::FromSocialNetworkControlContext(subsystems.socialNetwork->Stop(), Tracer());
 }
 
 }  // namespace

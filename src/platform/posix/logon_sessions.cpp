@@ -11,7 +11,7 @@ class NoTerminalServices final : public ILogonSessions {
     Error LookUpAccount(const std::u16string&, Account&) override { return error::NotSupported; }
     Error QueryUserToken(uint32_t, Token&) override { return error::NotSupported; }
     void CloseToken(Token) override {}
-    Error StartProcess(Token, std::u16string_view) override { return error::NotSupported; }
+    Error StartSystemProgram(Token, std::u16string_view, std::u16string_view) override { return error::NotSupported; }
 };
 
 }  // namespace

@@ -59,6 +59,10 @@ Error FileExists(std::u16string_view path, bool& exists) {
     return error::None;
 }
 
+Error SystemFolder(std::u16string&) {
+    return error::NotSupported;
+}
+
 uint64_t native::SystemTime() {
     const std::chrono::nanoseconds sinceUnixEpoch = std::chrono::system_clock::now().time_since_epoch();
     return UnixEpochTicks + sinceUnixEpoch.count() / 100;

@@ -36,4 +36,14 @@ Error FileExists(std::u16string_view path, bool& exists) {
     return error::None;
 }
 
+Error SystemFolder(std::u16string& folder) {
+    const UINT needed = GetSystemDirectoryW(nullptr, 0);  // with the terminator
+    if (needed == 0) return LastError();
+    std::wstring buffer(needed, L'\0');
+    const UINT length = GetSystemDirectoryW(buffer.data(), needed);
+    if (length == 0 || length >= needed) return LastError();
+    folder.assign(buffer.begin(), buffer.begin() + length);
+    return error::None;
+}
+
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <wtsapi32.h>
 
+#include "platform/files.h"
 #include "platform/logon_sessions.h"
 
 namespace platform {
@@ -87,12 +88,18 @@ class TerminalServices final : public ILogonSessions {
 
     void CloseToken(Token token) override { CloseHandle(ToHandle(token)); }
 
-    Error StartProcess(Token token, std::u16string_view commandLine) override {
+    Error StartSystemProgram(Token token, std::u16string_view program, std::u16string_view commandLine) override {
+        std::u16string folder;
+        if (const Error failure = SystemFolder(folder)) return failure;
+        const std::optional<std::u16string> path = PathInFolder(folder, program);
+        if (!path) return error::GeneralFailure;
+
+        const std::wstring applicationName = ToWindowsText(*path);
         std::wstring writableCommandLine = ToWindowsText(commandLine);
         STARTUPINFOW startup{.cb = sizeof startup};
         PROCESS_INFORMATION process{};
-        if (!CreateProcessAsUserW(ToHandle(token), nullptr, writableCommandLine.data(), nullptr, nullptr, FALSE, 0,
-                                  nullptr, nullptr, &startup, &process)) {
+        if (!CreateProcessAsUserW(ToHandle(token), applicationName.c_str(), writableCommandLine.data(), nullptr,
+                                  nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
             return LastError();
         }
         CloseHandle(process.hProcess);

@@ -14,6 +14,7 @@ namespace {
 using platform::ILogonSessions;
 using platform::LogonSessions;
 
+constexpr std::u16string_view LockProgram = u"rundll32.exe";
 constexpr std::u16string_view LockCommand = u"rundll32.exe user32.dll,LockWorkStation";
 
 void CheckCall(platform::Error error, const char* text) {
@@ -49,7 +50,8 @@ public:
         return Boundary([&] {
             const ILogonSessions::Token token = GetSessionToken(sessionId);
             const qor::ScopeExit close([&] { LogonSessions().CloseToken(token); });
-            CheckCall(LogonSessions().StartProcess(token, LockCommand), "Error occured in CreateProcessAsUser");
+            CheckCall(LogonSessions().StartSystemProgram(token, LockProgram, LockCommand),
+                      "Error occured in CreateProcessAsUser");
         });
     }
 

@@ -1,4 +1,5 @@
 #include "facade_desktop/parental_control_task/dumps.h"
+#include "facade_desktop/parental_control_task/user_sessions/user_session_events_handler.h"
 #include "host/task/records.h"
 #include "host/task/search_monitor.h"
 #include "tests/support/scenario_test.h"
@@ -55,6 +56,7 @@ TEST_F(Task, SavesEveryMinuteUntilItStops) {
 
     records.store.FailWith(AccessDenied);
     host.clock.Advance(1s);
+    EXPECT_THAT(Errors(), testing::SizeIs(1)) << "a failed save is traced once";
     records.store.FailWith(Ok);
     records.store.Put("stale", "");
     host.clock.Advance(60s);
@@ -85,6 +87,7 @@ TEST_F(Task, AStopWithoutAStartLosesNoUsage) {
     records.StoreContext(UsedDay());
     records.serializer.reading.FailWith(AccessDenied);
     EXPECT_EQ(product.Start(), AccessDenied);
+    EXPECT_THAT(Errors(), testing::SizeIs(1)) << "a failed load is traced once";
     EXPECT_THAT(host.clock.timer.Scheduled(), IsEmpty());
     EXPECT_EQ(product.Stop(), AccessDenied);
     EXPECT_EQ(records.StoredContext(), UsedDay());
@@ -94,6 +97,25 @@ TEST_F(Task, AStopWithoutAStartLosesNoUsage) {
     EXPECT_EQ(records.StoredContext(), UsedDay());
 
     EXPECT_EQ(product.Start() | product.Stop() | product.Stop(), Ok);
+    EXPECT_EQ(records.StoredContext(), UsedDay());
+}
+
+TEST_F(Task, LeavesOutADamagedStoredEntryAndStartsWithTheRest) {
+    TaskContext damaged = UsedDay();
+    damaged.socialNetworkContext.push_back({});
+    damaged.socialNetworkContext[0].contacts.push_back({.userId = u"eve", .kind = 3});
+    records.StoreContext(damaged);
+    Change([](auto& mia, auto&) { mia.webSiteControlEnabled = true; });
+
+    ASSERT_EQ(product.Start(), Ok);
+    EXPECT_THAT(host.clock.timer.Scheduled(), ElementsAre(60000, 3000));
+    EXPECT_THAT(*sessions.events.GetSubscribers(), testing::SizeIs(1));
+    EXPECT_THAT(pipeline.Registered()->requests, testing::Not(IsEmpty()));
+    EXPECT_THAT(host.tracer.Texts(Warning),
+                Contains(testing::HasSubstr("Skipped an entry that cannot be converted")).Times(2));
+    EXPECT_THAT(Errors(), IsEmpty());
+
+    EXPECT_EQ(product.Stop(), Ok);
     EXPECT_EQ(records.StoredContext(), UsedDay());
 }
 
@@ -122,6 +144,36 @@ TEST_F(Task, AFailedSessionEventDoesNotHoldUpTheNext) {
     host.tracer.Take();
     Play(R"([{"logOn": "mia"}, {"logOff": "mia"}])");
     EXPECT_FALSE(host.tracer.Mentions("non-registered"));
+}
+
+TEST_F(Task, ASessionEventTracesWhateverTheTaskRaised) {
+    struct Sink : internal::IUserSessionEventsSink {
+        void NotifyUserSessionStarted(uint32_t) override { raise(); }
+        void NotifyUserSessionStopped(uint32_t) override {}
+        void NotifyUserSessionDestroyed(uint32_t) override {}
+        std::function<void()> raise;
+    } sink;
+    const auto handler = qor::CreateSimpleObject<UserSessionEventsHandler>(locator);
+    handler->Init(sink);
+
+    const struct {
+        std::function<void()> raise;
+        qor::ResultCode result;
+        std::string trace;
+    } cases[] = {
+        {[] { throw qor::CheckResultFailedException(AccessDenied); }, AccessDenied, "CheckResultFailedException - "},
+        {[] { throw std::out_of_range("no such session"); }, qor::result::UnknownException, "no such session"},
+        {[] { throw 42; }, qor::result::UnknownException,
+         "UserSessionEventsHandler: Session start 5 failed with an exception of unknown kind"},
+    };
+    for (const auto& [raise, result, trace] : cases) {
+        sink.raise = raise;
+        EXPECT_EQ(handler->OnSessionStart(5), result) << trace;
+        EXPECT_THAT(Errors(), ElementsAre(testing::StartsWith(trace)));
+        host.tracer.Take();
+        EXPECT_EQ(handler->OnSessionStop(5), Ok) << "a failure holds up no later event";
+    }
+    handler->Close();
 }
 
 TEST_F(Task, TracesPersonalDataOnlyWhenTheHostAllows) {

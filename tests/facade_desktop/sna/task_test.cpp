@@ -158,30 +158,78 @@ TEST_F(SocialNetworkTask, ConvertsTheSettingsOfControlledUsers) {
     EXPECT_THAT(ConvertSettings(settings, false), IsEmpty());
 }
 
-TEST(SocialNetworkContextConverters, MapEveryFieldThereAndBack) {
-    using namespace context_converters;
+class SocialNetworkContextConverters : public tests::HostTest {
+protected:
+    using Contexts = wd::social_network_control::Contexts;
+
+    Contexts To(const qor::Vector<SocialNetworkUserContext>& stored) {
+        return context_converters::ToSocialNetworkControlContext(stored, &host.tracer);
+    }
+
+    qor::Vector<SocialNetworkUserContext> From(const Contexts& contexts) {
+        return context_converters::FromSocialNetworkControlContext(contexts, &host.tracer);
+    }
+
     const OptionalText n = qor::WString(u"n"), empty = qor::WString();
-    qor::Vector<SocialNetworkUserContext> stored = {
+    const qor::Vector<SocialNetworkUserContext> stored = {
         {u"sid",
          {{1, 2}},
          {{3, u"a", 1, n, empty, {}, uint8_t{0}, 4}, {3, u"b", 2, {}, {}, n, {}, 4}},
          {{5, u"a", 2, u"a@x"}},
          {{6, u"c", n, 2, {u"a", u"b"}}, {7, u"d", {}, 0, {}}}}};
-    const wd::social_network_control::Contexts contexts = {
+    const Contexts contexts = {
         {u"sid",
          {{{{Twitter, u"a"}, u"a@x", DateTime(5)}},
           {{Facebook, u"a", n, empty, {}, false, DateTime(3), DateTime(4)},
            {Twitter, u"b", {}, {}, n, {}, DateTime(3), DateTime(4)}},
           {{u"c", n, {{Twitter, u"a"}, {Twitter, u"b"}}, DateTime(6)}, {u"d", {}, {}, DateTime(7)}},
           {{2, DateTime(1)}}}}};
-    EXPECT_EQ(ToSocialNetworkControlContext(stored), contexts);
-    EXPECT_EQ(FromSocialNetworkControlContext(contexts), stored);
+};
 
-    stored[0].users[0].kind = 3;
-    EXPECT_THROW(ToSocialNetworkControlContext(stored), qor::RuntimeError);
-    EXPECT_THROW(ToSocialNetworkControlContext({SocialNetworkUserContext()}), qor::CheckFailedException);
-    EXPECT_THROW(FromSocialNetworkControlContext({wd::social_network_control::UserSocialNetworkContext()}),
-                 qor::CheckFailedException);
+TEST_F(SocialNetworkContextConverters, MapEveryFieldThereAndBack) {
+    EXPECT_EQ(To(stored), contexts);
+    EXPECT_EQ(From(contexts), stored);
+    EXPECT_THAT(host.tracer.Texts(qor::TraceLevel::Warning), IsEmpty());
+}
+
+TEST_F(SocialNetworkContextConverters, LeaveOutEachEntryThatCannotBeConverted) {
+    const struct {
+        const char* damage;
+        std::function<void(qor::Vector<SocialNetworkUserContext>&)> toStored;
+        std::function<void(Contexts&)> toContexts;
+        std::function<void(Contexts&)> lost;
+    } cases[] = {
+        {"a user without an id",
+         [](auto& users) {
+             const SocialNetworkUserContext withoutId;
+             users.insert(users.begin(), &withoutId, &withoutId + 1);
+         },
+         [](auto& users) { users.emplace_back(); }, [](auto&) {}},
+        {"an account of an unknown network", [](auto& users) { users[0].users[1].kind = 3; },
+         [](auto& users) { users[0].context.users[1].protocol = Protocol(3); },
+         [](auto& users) { users[0].context.users.erase(users[0].context.users.begin() + 1); }},
+        {"an e-mail address of an unknown network", [](auto& users) { users[0].contacts[0].kind = 7; },
+         [](auto& users) { users[0].context.emails[0].contactId.protocol = Protocol(7); },
+         [](auto& users) { users[0].context.emails.clear(); }},
+        {"a conversation of an unknown network", [](auto& users) { users[0].messageChains[0].kind = UINT32_MAX; },
+         [](auto& users) { users[0].context.messageChains[0].participants[0].protocol = Protocol(3); },
+         [](auto& users) { users[0].context.messageChains.erase(users[0].context.messageChains.begin()); }},
+    };
+    for (const auto& [damage, toStored, toContexts, lost] : cases) {
+        auto damagedStored = stored;
+        toStored(damagedStored);
+        auto expected = contexts;
+        lost(expected);
+        EXPECT_EQ(To(damagedStored), expected) << damage;
+
+        auto damagedContexts = contexts;
+        toContexts(damagedContexts);
+        EXPECT_EQ(To(From(damagedContexts)), expected) << damage;
+
+        const auto skipped = testing::HasSubstr(" Skipped an entry that cannot be converted: ");
+        EXPECT_THAT(host.tracer.Texts(qor::TraceLevel::Warning), ElementsAre(skipped, skipped)) << damage;
+        host.tracer.Take();
+    }
 }
 
 using TaskReportSenders = tests::HostTest;

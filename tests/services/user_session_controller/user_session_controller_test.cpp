@@ -50,9 +50,9 @@ struct Machine : platform::ILogonSessions {
 
     void CloseToken(Token token) override { EXPECT_EQ(openTokens.erase(token), 1u); }
 
-    Error StartProcess(Token token, std::u16string_view commandLine) override {
+    Error StartSystemProgram(Token token, std::u16string_view program, std::u16string_view commandLine) override {
         EXPECT_TRUE(openTokens.contains(token));
-        started.emplace_back(token, commandLine);
+        started.push_back({token, std::u16string(program), std::u16string(commandLine)});
         return Answer("start");
     }
 
@@ -60,7 +60,12 @@ struct Machine : platform::ILogonSessions {
     Error error = AccessDenied;
     int lookUps = 0;
     std::set<Token> openTokens;
-    std::vector<std::pair<Token, std::u16string>> started;
+    struct Start {
+        Token token;
+        std::u16string program, commandLine;
+        bool operator==(const Start&) const = default;
+    };
+    std::vector<Start> started;
 };
 
 class UserSessionController : public tests::HostTest {
@@ -73,10 +78,10 @@ protected:
         host.locator.Create<IUserSessionController>(class_id::UserSessionController);
 };
 
-TEST_F(UserSessionController, LocksAsTheSessionsUser) {
+TEST_F(UserSessionController, LocksAsTheSessionsUserWithTheSystemsOwnProgram) {
     EXPECT_EQ(controller->LockSession(Console), qor::result::Ok);
-    EXPECT_TRUE(machine.started ==
-                (decltype(machine.started){{Machine::Token{101}, u"rundll32.exe user32.dll,LockWorkStation"}}));
+    EXPECT_TRUE(machine.started == (std::vector<Machine::Start>{{Machine::Token{101}, u"rundll32.exe",
+                                                                 u"rundll32.exe user32.dll,LockWorkStation"}}));
 }
 
 TEST_F(UserSessionController, DescribesSessions) {

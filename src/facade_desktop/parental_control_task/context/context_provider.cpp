@@ -51,7 +51,8 @@ void ContextProvider::GetApplicationUsageControlContext(TaskContext& context) co
 
 void ContextProvider::GetSocialNetworkControlContext(TaskContext& context) const {
     if (const auto& control = controls_.subsystems.socialNetwork) {
-        context.socialNetworkContext = context_converters::FromSocialNetworkControlContext(control->GetContext());
+        context.socialNetworkContext =
+            context_converters::FromSocialNetworkControlContext(control->GetContext(), tracer_.get());
     } else {
         QOR_TRACE(tracer_, qor::TraceLevel::Warning) << "Social network control is not available";
     }

@@ -19,7 +19,8 @@ public:
 private:
     void RunOnce() override {
         QOR_TRACE(Tracer(), qor::TraceLevel::Progress) << "Brenmar: Saving context by timer";
-        qor::CheckResult(storage_->Save(provider_.GetContext()));
+        // A failed save is the storage's to trace, once; the next period saves afresh.
+        storage_->Save(provider_.GetContext());
     }
 
     const qor::objptr_t<IContextStorage> storage_;

@@ -40,7 +40,18 @@ qor::ResultCode UserSessionEventsHandler::Forward(const char* event, void (Sink:
         QOR_TRACE(Tracer(), Progress) << "No event sink, event skipped";
         return qor::result::NotInitialized;
     }
-    return Boundary([&] { (sink_->*notify)(sessionId); });
+    try {
+        (sink_->*notify)(sessionId);
+        return qor::result::Ok;
+    } catch (const std::exception&) {
+        return CurrentExceptionToResult();
+    } catch (...) {
+        // The runtime's mapping answers for it too, but says nothing: the host would hear of a failure that no trace
+        // explains.
+        QOR_TRACE(Tracer(), Error) << "UserSessionEventsHandler: " << event << sessionId
+                                   << " failed with an exception of unknown kind";
+        return qor::result::UnknownException;
+    }
 }
 
 UserSessionSubscription::UserSessionSubscription(qor::IServiceLocator* locator, internal::IUserSessionEventsSink& sink)

@@ -2,6 +2,7 @@
 
 #include "internal/helpers/enum_tools/enum_converter.h"
 #include "qor/rtl/error_handling.h"
+#include "qor/trace.h"
 
 namespace wd::parental_control::context_converters {
 namespace {
@@ -73,45 +74,66 @@ SocialNetworkPlainItem Convert(const SentReportRecord& record) {
     return {record.lastAccessTime.Ticks(), record.key};
 }
 
-UserSocialNetworkContext Convert(const SocialNetworkUserContext& stored);
-SocialNetworkUserContext Convert(const UserSocialNetworkContext& user);
+/// Converts lists of records, leaving out each one that cannot be converted.
+class Conversion {
+public:
+    Conversion(qor::ITracer* tracer, const char* function) : tracer_(tracer), function_(function) {}
 
-template <class Record>
-auto ConvertAll(const qor::Vector<Record>& records) {
-    qor::Vector<decltype(Convert(records.front()))> converted;
-    converted.reserve(records.size());
-    for (const Record& record : records) converted.push_back(Convert(record));
-    return converted;
-}
+    template <class Record>
+    auto All(const qor::Vector<Record>& records) const {
+        qor::Vector<decltype(One(records.front()))> converted;
+        converted.reserve(records.size());
+        for (const Record& record : records) {
+            // Only a damaged entry is skipped: running out of memory is not a reason to lose data.
+            try {
+                converted.push_back(One(record));
+            } catch (const qor::Exception& error) {
+                QOR_TRACE(tracer_, qor::TraceLevel::Warning)
+                    << function_ << " Skipped an entry that cannot be converted: " << error;
+            }
+        }
+        return converted;
+    }
 
-UserSocialNetworkContext Convert(const SocialNetworkUserContext& stored) {
-    qor::Check(!stored.userSid.empty());
-    return {stored.userSid,
-            {.emails = ConvertAll(stored.contacts),
-             .users = ConvertAll(stored.users),
-             .messageChains = ConvertAll(stored.messageChains),
-             .sentReports = ConvertAll(stored.plainItems)}};
-}
+private:
+    template <class Record>
+    auto One(const Record& record) const {
+        return Convert(record);
+    }
 
-SocialNetworkUserContext Convert(const UserSocialNetworkContext& user) {
-    qor::Check(!user.userSecurityId.empty());
-    return {.userSid = user.userSecurityId,
-            .plainItems = ConvertAll(user.context.sentReports),
-            .users = ConvertAll(user.context.users),
-            .contacts = ConvertAll(user.context.emails),
-            .messageChains = ConvertAll(user.context.messageChains)};
-}
+    UserSocialNetworkContext One(const SocialNetworkUserContext& stored) const {
+        qor::Check(!stored.userSid.empty());
+        return {stored.userSid,
+                {.emails = All(stored.contacts),
+                 .users = All(stored.users),
+                 .messageChains = All(stored.messageChains),
+                 .sentReports = All(stored.plainItems)}};
+    }
+
+    SocialNetworkUserContext One(const UserSocialNetworkContext& user) const {
+        qor::Check(!user.userSecurityId.empty());
+        return {.userSid = user.userSecurityId,
+                .plainItems = All(user.context.sentReports),
+                .users = All(user.context.users),
+                .contacts = All(user.context.emails),
+                .messageChains = All(user.context.messageChains)};
+    }
+
+    qor::ITracer* const tracer_;
+    const char* const function_;
+};
 
 }  // namespace
 
-wd::social_network_control::Contexts ToSocialNetworkControlContext(
-    const qor::Vector<SocialNetworkUserContext>& stored) {
-    return ConvertAll(stored);
+wd::social_network_control::Contexts ToSocialNetworkControlContext(const qor::Vector<SocialNetworkUserContext>& stored,
+                                                                   qor::ITracer* tracer) {
+    return Conversion(tracer, "wd::parental_control::context_converters::ToSocialNetworkControlContext").All(stored);
 }
 
 qor::Vector<SocialNetworkUserContext> FromSocialNetworkControlContext(
-    const wd::social_network_control::Contexts& contexts) {
-    return ConvertAll(contexts);
+    const wd::social_network_control::Contexts& contexts, qor::ITracer* tracer) {
+    return Conversion(tracer, "wd::parental_control::context_converters::FromSocialNetworkControlContext")
+        .All(contexts);
 }
 
 }  // namespace wd::parental_control::context_converters
