@@ -220,9 +220,11 @@ TEST(SignatureTree, BothSearchesFindWhatANaiveOneFinds) {
         // The tree also finds the words that straddle two units; the table finds only those that begin with one.
         const std::string bytes = BytesOf(text);
         ASSERT_EQ(Search(tree, Cut(bytes, random)), SearchNaively(BytesOf(words), bytes)) << "round " << round;
-        const auto table = LiteralTable::Derive(*tree.context);
-        ASSERT_TRUE(table);
-        ASSERT_EQ(Search(*table, Cut(text, random)), SearchNaively(words, text)) << "round " << round;
+        for (const size_t rowBytes : {LiteralTable::MaxRowBytes, size_t{0}}) {
+            const auto table = LiteralTable::Derive(*tree.context, nullptr, rowBytes);
+            ASSERT_TRUE(table);
+            ASSERT_EQ(Search(*table, Cut(text, random)), SearchNaively(words, text)) << "round " << round;
+        }
     }
 }
 
@@ -269,12 +271,16 @@ TEST(LiteralTable, FindsWhatANaiveSearchFindsInLongListsAndHostileTexts) {
          Units(5000, u'a') + u'b' + Units(4000, u'a') + u"bab" + longWord},
     };
     for (const auto& [name, words, text] : cases) {
-        const auto table = LiteralTable::Derive(*Tree(SignaturesOf(words)).context);
-        ASSERT_TRUE(table) << name;
+        const Tree tree(SignaturesOf(words));
         const Hits expected = SearchNaively(words, text);
         EXPECT_FALSE(expected.empty()) << name;
-        EXPECT_EQ(Search(*table, {text}), expected) << name;
-        EXPECT_EQ(Search(*table, Cut(text, random)), expected) << name;
+        // With no full row but the root's, every other state takes the way of its children and failures.
+        for (const size_t rowBytes : {LiteralTable::MaxRowBytes, size_t{0}}) {
+            const auto table = LiteralTable::Derive(*tree.context, nullptr, rowBytes);
+            ASSERT_TRUE(table) << name;
+            EXPECT_EQ(Search(*table, {text}), expected) << name << ", " << rowBytes << " bytes of rows";
+            EXPECT_EQ(Search(*table, Cut(text, random)), expected) << name << ", " << rowBytes << " bytes of rows";
+        }
     }
 }
 

@@ -34,7 +34,7 @@ struct LiteralTable::Trie {
         uint32_t depth = 0;
     };
 
-    /// False when the tree has what no table can stand for.
+    /// False when the tree has what no table can stand for. The children of a vertex are in the order of their units.
     bool Read(TreeNode& root) {
         vertices.push_back({.place = {&root}});
         for (State state = Start; state < vertices.size(); ++state) {
@@ -52,6 +52,8 @@ struct LiteralTable::Trie {
                 });
             });
             if (!isSound) return false;
+            std::sort(vertices.begin() + firstChild.back(), vertices.end(),
+                      [](const Vertex& one, const Vertex& other) { return one.unit < other.unit; });
         }
         firstChild.push_back(static_cast<uint32_t>(vertices.size()));
         return true;
@@ -63,14 +65,15 @@ struct LiteralTable::Trie {
     size_t signatures = 0;
 };
 
-std::unique_ptr<const LiteralTable> LiteralTable::Derive(const TreeContext& tree, const Folding* folding) {
+std::unique_ptr<const LiteralTable> LiteralTable::Derive(const TreeContext& tree, const Folding* folding,
+                                                         size_t rowBytes) {
     if (!tree.root) return nullptr;
     Trie trie;
     if (!trie.Read(*tree.root) || trie.usedUnits.all()) return nullptr;
-    return std::unique_ptr<const LiteralTable>(new LiteralTable(trie, folding));
+    return std::unique_ptr<const LiteralTable>(new LiteralTable(trie, folding, rowBytes));
 }
 
-LiteralTable::LiteralTable(const Trie& trie, const Folding* folding)
+LiteralTable::LiteralTable(const Trie& trie, const Folding* folding, size_t rowBytes)
     : classPages_(1), firstMatch_(trie.vertices.size(), NoMatch) {
     // A class for each unit of the signatures, and for each unit of a text the class of the unit that it stands for.
     std::vector<char16_t> units;
@@ -99,12 +102,14 @@ LiteralTable::LiteralTable(const Trie& trie, const Folding* folding)
     }
 
     const size_t states = trie.vertices.size();
-    rowStates_ = static_cast<State>(std::clamp<size_t>(MaxRowBytes / (classes_ * sizeof(State)), 1, states));
+    rowStates_ = static_cast<State>(std::clamp<size_t>(rowBytes / (classes_ * sizeof(State)), 1, states));
     rows_.assign(rowStates_ * classes_, Start);
     nodes_.resize(states + 1);
     for (State state = Start; state <= states; ++state) nodes_[state].firstChild = trie.firstChild[state];
     matches_.reserve(trie.signatures);
     longestSignature_ = trie.vertices.back().depth;
+    depths_.reserve(states);
+    for (const Trie::Vertex& vertex : trie.vertices) depths_.push_back(vertex.depth);
 
     // A child's failure is where its parent's failure goes on its unit. Both failures are shallower than the child, so
     // their rows, links and matches are complete by then.
@@ -132,16 +137,19 @@ LiteralTable::LiteralTable(const Trie& trie, const Folding* folding)
 
 size_t LiteralTable::MemoryBytes() const {
     return classPages_.size() * sizeof(classPages_[0]) + rows_.size() * sizeof(State) + nodes_.size() * sizeof(Node) +
-           firstMatch_.size() * sizeof(uint32_t) + matches_.size() * sizeof(Match);
+           firstMatch_.size() * sizeof(uint32_t) + matches_.size() * sizeof(Match) + depths_.size() * sizeof(uint32_t);
 }
 
-/// A state without a row falls back along its failures to one that has one, unless a child takes the unit.
+/// A state without a row falls back along its failures to one that has one, unless a child takes the unit. Children
+/// are in the order of their units, and so of their classes.
 inline LiteralTable::State LiteralTable::NextOnClass(State state, uint16_t unitClass) const {
     while (state >= rowStates_) [[unlikely]] {
         if (unitClass == OtherUnits) return Start;
         const Node& node = nodes_[state];
         for (State child = node.firstChild, end = nodes_[state + 1].firstChild; child < end; ++child) {
+            if (nodes_[child].unitClass < unitClass) continue;
             if (nodes_[child].unitClass == unitClass) return nodes_[child].endsMatch ? child | EndsMatch : child;
+            break;
         }
         state = node.failure;
     }
@@ -175,30 +183,50 @@ std::vector<LiteralTable::Hit> LiteralTable::Search(State& state, std::span<cons
 }
 
 /// Each look-up waits for the one before it, so equal stretches of the buffer are searched side by side. Returns how
-/// many units they cover, which is none of a short buffer, or of one that is short beside the longest signature.
+/// many units they cover, which is none of a short buffer, or of a stream that stands deep in a long signature.
 size_t LiteralTable::SearchInLanes(State& state, std::span<const char16_t> text, std::vector<Hit>& hits) const {
     constexpr size_t Lanes = 4;
     const size_t stretch = text.size() / Lanes;
-    if (stretch < Lanes * longestSignature_) return 0;
+    const size_t runUp = std::min(longestSignature_, stretch / Lanes);
+    if (stretch < Lanes * Lanes || depths_[state] > runUp) return 0;
 
-    // A state depends on no more units than the longest signature has, so a lane finds its own by a short run-up.
-    std::array<State, Lanes> states = {state};
-    for (size_t lane = 1; lane < Lanes; ++lane) {
-        for (const char16_t unit : text.first(lane * stretch).last(longestSignature_)) {
-            states[lane] = Next(states[lane], unit) & ~EndsMatch;
+    // A lane finds its state by a short run-up, which is the whole of the longest signature unless that is long.
+    std::array<Lane, Lanes> lanes;
+    for (size_t lane = 0; lane < Lanes; ++lane) {
+        lanes[lane].first = lane * stretch;
+        lanes[lane].start = lane == 0 ? state : Start;
+        for (const char16_t unit : text.first(lanes[lane].first).last(lane == 0 ? 0 : runUp)) {
+            lanes[lane].start = Next(lanes[lane].start, unit) & ~EndsMatch;
         }
+        lanes[lane].state = lanes[lane].start;
     }
 
-    std::array<std::vector<Hit>, Lanes> laneHits;
     for (size_t offset = 0; offset < stretch; ++offset) {
 #pragma GCC unroll 4
-        for (size_t lane = 0; lane < Lanes; ++lane) {
-            states[lane] = Step(states[lane], text, lane * stretch + offset, laneHits[lane]);
+        for (Lane& lane : lanes) lane.state = Step(lane.state, text, lane.first + offset, lane.hits);
+    }
+    for (size_t lane = 1; lane < Lanes; ++lane) {
+        if (lanes[lane].start != lanes[lane - 1].state) {
+            Resume(lanes[lane - 1].state, text, stretch, runUp, lanes[lane]);
         }
     }
-    for (const std::vector<Hit>& more : laneHits) hits.insert(hits.end(), more.begin(), more.end());
-    state = states.back();
+    for (const Lane& lane : lanes) hits.insert(hits.end(), lane.hits.begin(), lane.hits.end());
+    state = lanes.back().state;
     return Lanes * stretch;
+}
+
+/// Searches a lane again from the state in which the lane before it ended, as far as its own search was wrong: until
+/// the state is no deeper than the units since its run-up began.
+void LiteralTable::Resume(State from, std::span<const char16_t> text, size_t stretch, size_t runUp, Lane& lane) const {
+    std::vector<Hit> hits;
+    size_t offset = lane.first;
+    for (State state = from; offset < lane.first + stretch;) {
+        state = Step(state, text, offset++, hits);
+        if (depths_[state] <= offset - lane.first + runUp) break;
+        if (offset == lane.first + stretch) lane.state = state;
+    }
+    std::erase_if(lane.hits, [&](const Hit& hit) { return hit.end <= offset; });
+    lane.hits.insert(lane.hits.begin(), hits.begin(), hits.end());
 }
 
 }  // namespace wd::services::key_word_control::signature_tree

@@ -26,8 +26,8 @@ public:
         size_t end;  ///< The offset in the buffer, in units, after the last unit.
     };
 
-    /// The most that the full rows take.
-    static constexpr size_t MaxRowBytes = 1 << 20;
+    /// The most that the full rows take, unless asked otherwise. Those of the root are always there.
+    static constexpr size_t MaxRowBytes = 4 << 20;
 
     /// The unit for which each unit of a text stands, as the lower case of each.
     using Folding = std::array<char16_t, 65536>;
@@ -35,7 +35,8 @@ public:
     /// Null for a tree that is empty, has other elements than literals, a signature of an odd number of bytes, or
     /// every one of the 65,536 units, for one must stand for the units of no signature. With `folding`, a unit x of a
     /// text matches where a signature has `folding[x]`, and nowhere else.
-    static std::unique_ptr<const LiteralTable> Derive(const TreeContext& tree, const Folding* folding = nullptr);
+    static std::unique_ptr<const LiteralTable> Derive(const TreeContext& tree, const Folding* folding = nullptr,
+                                                      size_t rowBytes = MaxRowBytes);
 
     /// Moves `state` over the next buffer of a stream. The hits are in the order of their ends, and of one end from
     /// the longest to the shortest.
@@ -64,7 +65,7 @@ private:
     static constexpr uint32_t NoMatch = 0xffffffff;
     static constexpr uint16_t OtherUnits = 0;  ///< The class of the units that no signature has.
 
-    LiteralTable(const Trie& trie, const Folding* folding);
+    LiteralTable(const Trie& trie, const Folding* folding, size_t rowBytes);
 
     uint16_t ClassOf(char16_t unit) const { return pages_[unit >> 8][unit & 0xff]; }
 
@@ -72,7 +73,16 @@ private:
     State Next(State state, char16_t unit) const { return NextOnClass(state, ClassOf(unit)); }
     State NextOnClass(State state, uint16_t unitClass) const;
 
+    /// A stretch of a buffer, searched beside others.
+    struct Lane {
+        size_t first = 0;     ///< Its offset in the buffer.
+        State start = Start;  ///< As its run-up found it.
+        State state = Start;
+        std::vector<Hit> hits;
+    };
+
     size_t SearchInLanes(State& state, std::span<const char16_t> text, std::vector<Hit>& hits) const;
+    void Resume(State from, std::span<const char16_t> text, size_t stretch, size_t runUp, Lane& lane) const;
     State Step(State state, std::span<const char16_t> text, size_t offset, std::vector<Hit>& hits) const;
     void AddHits(State state, size_t end, std::vector<Hit>& hits) const;
 
@@ -90,7 +100,8 @@ private:
     std::vector<Node> nodes_;  ///< One more than the states.
     std::vector<uint32_t> firstMatch_;
     std::vector<Match> matches_;
-    size_t longestSignature_ = 0;  ///< In units.
+    std::vector<uint32_t> depths_;  ///< In units.
+    size_t longestSignature_ = 0;   ///< In units.
 };
 
 }  // namespace wd::services::key_word_control::signature_tree
