@@ -141,17 +141,23 @@ size_t LiteralTable::MemoryBytes() const {
 }
 
 /// A state without a row falls back along its failures to one that has one, unless a child takes the unit. Children
-/// are in the order of their units, and so of their classes.
+/// are in the order of their units, and so of their classes: those after the first few are searched by halves.
 inline LiteralTable::State LiteralTable::NextOnClass(State state, uint16_t unitClass) const {
+    constexpr ptrdiff_t FewChildren = 8;
     while (state >= rowStates_) [[unlikely]] {
         if (unitClass == OtherUnits) return Start;
-        const Node& node = nodes_[state];
-        for (State child = node.firstChild, end = nodes_[state + 1].firstChild; child < end; ++child) {
-            if (nodes_[child].unitClass < unitClass) continue;
-            if (nodes_[child].unitClass == unitClass) return nodes_[child].endsMatch ? child | EndsMatch : child;
-            break;
+        const Node* const first = &nodes_[nodes_[state].firstChild];
+        const Node* const last = &nodes_[nodes_[state + 1].firstChild];
+        const auto isBefore = [unitClass](const Node& child) { return child.unitClass < unitClass; };
+        const Node* child = first;
+        const Node* const fewEnd = first + std::min(last - first, FewChildren);
+        while (child != fewEnd && isBefore(*child)) ++child;
+        if (child == fewEnd) child = std::partition_point(child, last, isBefore);
+        if (child != last && child->unitClass == unitClass) {
+            const auto next = static_cast<State>(child - nodes_.data());
+            return child->endsMatch ? next | EndsMatch : next;
         }
-        state = node.failure;
+        state = nodes_[state].failure;
     }
     return rows_[state * classes_ + unitClass];
 }

@@ -11,10 +11,10 @@ namespace wd::services::key_word_control::signature_tree {
 
 /// The Aho-Corasick automaton of a tree whose signatures are literal 16-bit units, little-endian. It finds the matches
 /// that a searcher finds at even offsets, at a cost for each unit that is bounded whatever the words and the text: a
-/// failure only ever leads to a shallower state, so a unit costs at most two steps on average. Its memory grows with
-/// the words, not with their states times their alphabet: the shallow states, in which a text spends its time, have a
-/// full row of transitions, and the deeper ones only their children and a failure link. Immutable, and independent of
-/// its tree.
+/// failure only ever leads to a shallower state, so a unit costs at most two steps on average, each a look-up in a row
+/// or a search among the children of a state, by halves where they are many. Its memory grows with the words, not
+/// with their states times their alphabet: the shallow states, in which a text spends its time, have a full row of
+/// transitions, and the deeper ones only their children and a failure link. Immutable, and independent of its tree.
 class LiteralTable {
 public:
     /// Where a stream stands between two buffers.
