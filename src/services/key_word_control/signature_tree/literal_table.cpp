@@ -142,9 +142,9 @@ size_t LiteralTable::MemoryBytes() const {
 
 /// A state without a row falls back along its failures to one that has one, unless a child takes the unit. Children
 /// are in the order of their units, and so of their classes: those after the first few are searched by halves.
-inline LiteralTable::State LiteralTable::NextOnClass(State state, uint16_t unitClass) const {
+LiteralTable::State LiteralTable::NextWithoutRow(State state, uint16_t unitClass) const {
     constexpr ptrdiff_t FewChildren = 8;
-    while (state >= rowStates_) [[unlikely]] {
+    while (state >= rowStates_) {
         if (unitClass == OtherUnits) return Start;
         const Node* const first = &nodes_[nodes_[state].firstChild];
         const Node* const last = &nodes_[nodes_[state + 1].firstChild];

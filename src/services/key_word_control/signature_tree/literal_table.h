@@ -71,7 +71,10 @@ private:
 
     /// With `EndsMatch` when the state reached has matches.
     State Next(State state, char16_t unit) const { return NextOnClass(state, ClassOf(unit)); }
-    State NextOnClass(State state, uint16_t unitClass) const;
+    State NextOnClass(State state, uint16_t unitClass) const {
+        return state < rowStates_ ? rows_[state * classes_ + unitClass] : NextWithoutRow(state, unitClass);
+    }
+    State NextWithoutRow(State state, uint16_t unitClass) const;
 
     /// A stretch of a buffer, searched beside others.
     struct Lane {
