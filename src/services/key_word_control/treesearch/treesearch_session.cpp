@@ -21,9 +21,7 @@ public:
 
     void Search(std::u16string_view text) override {
         if (text.empty()) return;
-        for (const auto& [id, end] : tree_->GetLiteralTable().Search(state_, text)) {
-            RecordFound(id);
-        }
+        for (const auto& hit : tree_->GetLiteralTable().Search(state_, text)) RecordFound(hit.id);
     }
 
     void GetFoundKeyWords(size_t skipped, KeyWords& found) const override {

@@ -48,8 +48,9 @@ std::vector<uint8_t> MakeSignature(qor::ByteRange raw) {
 const LiteralTable::Folding& LowerCaseFolding() {
     static const auto folding = [] {
         auto lower = std::make_unique<LiteralTable::Folding>();
-        for (size_t unit = 0; unit < lower->size(); ++unit)
+        for (size_t unit = 0; unit < lower->size(); ++unit) {
             (*lower)[unit] = platform::ToLower(static_cast<char16_t>(unit));
+        }
         return lower;
     }();
     return *folding;
