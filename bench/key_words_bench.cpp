@@ -1,5 +1,8 @@
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <set>
+#include <sstream>
 
 #include <hs.h>
 
@@ -18,55 +21,72 @@ constexpr size_t Megabyte = 1024 * Kilobyte;
 constexpr size_t ChunkBytes = 16 * Kilobyte;
 constexpr size_t TextBytes = 8 * Megabyte;
 
-/// Different words, with the letter frequencies of English.
-std::vector<std::string> MakeWords(size_t count, size_t shortest, size_t longest, uint32_t seed) {
-    std::mt19937 random(seed);
-    std::discrete_distribution<int> letter{82, 15, 28, 43, 127, 22, 20, 61, 70, 2,  8, 40, 24,
-                                           67, 75, 19, 1,  60,  63, 91, 28, 10, 24, 2, 20, 1};
-    std::set<std::string> seen;
-    std::vector<std::string> words;
-    while (words.size() < count) {
-        std::string word(shortest + random() % (longest - shortest + 1), ' ');
-        for (char& character : word) character = static_cast<char>('a' + letter(random));
-        if (seen.insert(word).second) words.push_back(word);
-    }
-    return words;
+/// Of the bench's packages: English text and dictionary words. Empty when they are not installed.
+constexpr std::string_view TextFolder = "/usr/share/games/fortunes";
+constexpr std::string_view DictionaryFile = "/usr/share/dict/american-english-large";
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
 }
 
-/// Each list begins with the shorter ones.
-std::vector<std::string> KeyWords(size_t count) {
-    return MakeWords(count, 5, 10, 1);
-}
-
-/// Sentences of words that follow Zipf's law, one in a thousand a key word.
-std::string MakeText(size_t length) {
-    const auto vocabulary = MakeWords(20'000, 2, 9, 2), keyWords = KeyWords(100);
-    std::vector<double> weights;
-    while (weights.size() < vocabulary.size()) weights.push_back(1.0 / (weights.size() + 1));
-    std::discrete_distribution<size_t> rank(weights.begin(), weights.end());
-
-    std::mt19937 random(3);
+/// The fortunes of every file, over and over.
+std::string EnglishText(size_t length) {
+    static const std::string fortunes = [] {
+        std::set<std::filesystem::path> files;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(TextFolder, error)) {
+            if (entry.is_regular_file() && !entry.is_symlink() && !entry.path().has_extension()) files.insert(entry);
+        }
+        std::string text;
+        for (const auto& file : files) text += ReadFile(file);
+        return text;
+    }();
     std::string text;
-    for (bool beginsSentence = true; text.size() < length;) {
-        std::string word = random() % 1000 ? vocabulary[rank(random)] : keyWords[random() % keyWords.size()];
-        if (beginsSentence) word[0] += 'A' - 'a';
-        beginsSentence = random() % 15 == 0;
-        text += word + (beginsSentence ? ". " : " ");
-    }
-    text.resize(length);
+    while (!fortunes.empty() && text.size() < length) text += fortunes.substr(0, length - text.size());
     return text;
 }
 
-const std::vector<qor::WString>& WideChunks() {
-    static const auto chunks = [] {
-        const std::string text = MakeText(TextBytes / sizeof(char16_t));
-        std::vector<qor::WString> wide;
-        for (size_t at = 0, units = ChunkBytes / sizeof(char16_t); at < text.size(); at += units) {
-            wide.push_back(qor::text::NarrowToWide(text.substr(at, units)));
+/// Different lower-case words of six letters or more, in an order of their own.
+std::vector<std::string> KeyWords(size_t count) {
+    static const std::vector<std::string> dictionary = [] {
+        std::vector<std::string> words;
+        std::istringstream lines(ReadFile(std::string(DictionaryFile)));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.size() >= 6 && std::ranges::all_of(line, [](char c) { return 'a' <= c && c <= 'z'; })) {
+                words.push_back(line);
+            }
         }
-        return wide;
+        std::ranges::shuffle(words, std::mt19937(1));
+        return words;
     }();
+    return {dictionary.begin(), dictionary.begin() + std::min(count, dictionary.size())};
+}
+
+std::vector<qor::WString> Chunked(const std::string& text) {
+    std::vector<qor::WString> wide;
+    for (size_t at = 0, units = ChunkBytes / sizeof(char16_t); at < text.size(); at += units) {
+        wide.push_back(qor::text::NarrowToWide(text.substr(at, units)));
+    }
+    return wide;
+}
+
+size_t BytesOf(const std::vector<qor::WString>& chunks) {
+    size_t bytes = 0;
+    for (const qor::WString& chunk : chunks) bytes += chunk.size() * sizeof(char16_t);
+    return bytes;
+}
+
+const std::vector<qor::WString>& WideChunks() {
+    static const auto chunks = Chunked(EnglishText(TextBytes / sizeof(char16_t)));
     return chunks;
+}
+
+/// False, with the reason, when the words or the text are missing.
+bool HasTheData(State& state, size_t words) {
+    if (KeyWords(words).size() == words && !WideChunks().empty()) return true;
+    state.SkipWithError("English text or words are missing: make bench installs them");
+    return false;
 }
 
 qor::objptr_t<service::IKeyWordControlSessionFactory> MakeService(host::Host& host,
@@ -78,18 +98,25 @@ qor::objptr_t<service::IKeyWordControlSessionFactory> MakeService(host::Host& ho
     return made;
 }
 
-void KeyWordSearchText(State& state) {
-    host::Host host(wd::Module);
-    const auto words = MakeService(host, KeyWords(state.range(0)));
-    const auto& chunks = WideChunks();
-    for (auto _ : state) {
-        const auto session = qor::Fetch(*words, &service::IKeyWordControlSessionFactory::CreateSession, u"");
-        for (const qor::WString& chunk : chunks) session->SearchText(chunk);
-        state.counters["found"] = qor::Fetch(*session, &service::IKeyWordControlSession::GetFoundKeyWords).size();
-    }
-    state.SetBytesProcessed(state.iterations() * TextBytes);
+size_t CountFound(service::IKeyWordControlSessionFactory& words, const std::vector<qor::WString>& chunks) {
+    const auto session = qor::Fetch(words, &service::IKeyWordControlSessionFactory::CreateSession, u"");
+    for (const qor::WString& chunk : chunks) session->SearchText(chunk);
+    return qor::Fetch(*session, &service::IKeyWordControlSession::GetFoundKeyWords).size();
 }
-BENCHMARK(KeyWordSearchText)->Arg(100)->Arg(1000)->Arg(10000);
+
+/// Searches the chunks with the words, both in UTF-16LE.
+void SearchWithService(State& state, const std::vector<std::string>& keyWords,
+                       const std::vector<qor::WString>& chunks) {
+    host::Host host(wd::Module);
+    const auto words = MakeService(host, keyWords);
+    for (auto _ : state) state.counters["found"] = CountFound(*words, chunks);
+    state.SetBytesProcessed(state.iterations() * BytesOf(chunks));
+}
+
+void KeyWordSearchText(State& state) {
+    if (HasTheData(state, state.range(0))) SearchWithService(state, KeyWords(state.range(0)), WideChunks());
+}
+BENCHMARK(KeyWordSearchText)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Arg(30000)->Arg(100000);
 
 std::unique_ptr<hs_database_t, decltype(&hs_free_database)> CompileForHyperscan(const std::vector<std::string>& words) {
     std::vector<qor::WString> wide;
@@ -110,7 +137,9 @@ std::unique_ptr<hs_database_t, decltype(&hs_free_database)> CompileForHyperscan(
 }
 
 void KeyWordHyperscan(State& state) {
-    const auto database = CompileForHyperscan(KeyWords(state.range(0)));
+    if (!HasTheData(state, state.range(0))) return;
+    const auto words = KeyWords(state.range(0));
+    const auto database = CompileForHyperscan(words);
     hs_scratch_t* scratch = nullptr;
     qor::Check(hs_alloc_scratch(database.get(), &scratch) == HS_SUCCESS);
     const auto count = [](unsigned, unsigned long long, unsigned long long, unsigned, void* found) {
@@ -118,32 +147,97 @@ void KeyWordHyperscan(State& state) {
         return 0;
     };
     const auto& chunks = WideChunks();
+    size_t found = 0;
     for (auto _ : state) {
-        size_t found = 0;
+        found = 0;
         hs_stream_t* stream = nullptr;
         hs_open_stream(database.get(), 0, &stream);
         for (const qor::WString& chunk : chunks) {
-            hs_scan_stream(stream, reinterpret_cast<const char*>(chunk.data()), ChunkBytes, 0, scratch, count, &found);
+            hs_scan_stream(stream, reinterpret_cast<const char*>(chunk.data()), chunk.size() * sizeof(char16_t), 0,
+                           scratch, count, &found);
         }
         hs_close_stream(stream, scratch, count, &found);
-        state.counters["found"] = found;
     }
-    state.SetBytesProcessed(state.iterations() * TextBytes);
+    state.counters["found"] = found;
+    state.SetBytesProcessed(state.iterations() * BytesOf(chunks));
     hs_free_scratch(scratch);
+
+    host::Host host(wd::Module);
+    if (CountFound(*MakeService(host, words), chunks) != found) state.SkipWithError("the counts differ");
 }
-BENCHMARK(KeyWordHyperscan)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(KeyWordHyperscan)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Arg(30000)->Arg(100000);
 
 const bench::Ratio speeds[] = {
+    {"key words: speed against Hyperscan, 10 words", "KeyWordHyperscan/10", "KeyWordSearchText/10", bench::AtLeast{1}},
     {"key words: speed against Hyperscan, 100 words", "KeyWordHyperscan/100", "KeyWordSearchText/100",
-     bench::AtLeast{0.75}},
+     bench::AtLeast{1}},
     {"key words: speed against Hyperscan, 1,000 words", "KeyWordHyperscan/1000", "KeyWordSearchText/1000",
      bench::AtLeast{1}},
     {"key words: speed against Hyperscan, 10,000 words", "KeyWordHyperscan/10000", "KeyWordSearchText/10000",
      bench::AtLeast{1}},
+    {"key words: speed against Hyperscan, 30,000 words", "KeyWordHyperscan/30000", "KeyWordSearchText/30000",
+     bench::AtLeast{1}},
+    {"key words: speed against Hyperscan, 100,000 words", "KeyWordHyperscan/100000", "KeyWordSearchText/100000",
+     bench::AtLeast{1}},
+};
+
+/// Words that begin with runs of up to 64 a, over a text of nothing but a.
+void KeyWordHostileText(State& state) {
+    if (!HasTheData(state, state.range(0))) return;
+    std::vector<std::string> words = KeyWords(state.range(0));
+    for (size_t i = 0; i < words.size(); ++i) words[i] = std::string(1 + i % 64, 'a') + words[i];
+    static const auto chunks = Chunked(std::string(TextBytes / sizeof(char16_t), 'a'));
+    SearchWithService(state, words, chunks);
+}
+BENCHMARK(KeyWordHostileText)->Arg(100)->Arg(30000);
+
+/// One word of 100,000 letters over a body of 1 MB of its first letter, and over English.
+const std::string LongWord = std::string(99'999, 'a') + 'b';
+
+void KeyWordLongWord(State& state) {
+    static const auto chunks = Chunked(std::string(Megabyte / sizeof(char16_t), 'a'));
+    SearchWithService(state, {LongWord}, chunks);
+}
+BENCHMARK(KeyWordLongWord);
+
+void KeyWordLongWordInEnglish(State& state) {
+    if (HasTheData(state, 0)) SearchWithService(state, {LongWord}, WideChunks());
+}
+BENCHMARK(KeyWordLongWordInEnglish);
+
+/// The time that a list takes to be ready for its first search.
+void KeyWordBuild(State& state) {
+    if (!HasTheData(state, state.range(0))) return;
+    host::Host host(wd::Module);
+    const auto words = KeyWords(state.range(0));
+    for (auto _ : state) MakeService(host, words);
+}
+BENCHMARK(KeyWordBuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void KeyWordHyperscanBuild(State& state) {
+    if (!HasTheData(state, state.range(0))) return;
+    const auto words = KeyWords(state.range(0));
+    for (auto _ : state) CompileForHyperscan(words);
+}
+BENCHMARK(KeyWordHyperscanBuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+constexpr bench::AtMost Twice{2};
+
+const bench::Ratio hostile[] = {
+    {"key words: a byte of aaaa... against one of English, 100 words", "KeyWordHostileText/100",
+     "KeyWordSearchText/100", Twice},
+    {"key words: the same with 30,000 words", "KeyWordHostileText/30000", "KeyWordSearchText/30000", Twice},
+    {"key words: a byte of aaaa... with a word of 100,000 letters against one of English with it", "KeyWordLongWord",
+     "KeyWordLongWordInEnglish", Twice},
+    {"key words: the same against one of English with 10 words", "KeyWordLongWord", "KeyWordSearchText/10", Twice},
+    {"key words: the time to build 10,000 words against Hyperscan's", "KeyWordBuild/10000",
+     "KeyWordHyperscanBuild/10000", bench::AtMost{1}},
+    {"key words: the same for 100,000 words", "KeyWordBuild/100000", "KeyWordHyperscanBuild/100000", bench::AtMost{1}},
 };
 
 /// A body of so many megabytes of one chunk, through a session of key-word control.
 void SendBody(State& state, const std::string& word, const std::string& chunk) {
+    if (!HasTheData(state, 0)) return;
     using namespace wd::key_word_control;
     struct Sink : host::Service<IKeyWordControlEventsSink> {
         qor::ResultCode OnKeyWordFound(const wd::UserId*, const KeyWordEventRecord*) override {
@@ -168,13 +262,13 @@ void SendBody(State& state, const std::string& word, const std::string& chunk) {
 }
 
 void KeyWordCleanBody(State& state) {
-    SendBody(state, "absent word", MakeText(ChunkBytes));
+    SendBody(state, "absent word", EnglishText(ChunkBytes));
 }
 BENCHMARK(KeyWordCleanBody)->Arg(1)->Arg(16);
 
 void KeyWordInEveryChunk(State& state) {
     const std::string word = "present word";
-    SendBody(state, word, MakeText(ChunkBytes - word.size()) + word);
+    SendBody(state, word, EnglishText(ChunkBytes - word.size()) + word);
 }
 BENCHMARK(KeyWordInEveryChunk)->Arg(1)->Arg(16);
 

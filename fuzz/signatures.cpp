@@ -1,5 +1,6 @@
 #include <bitset>
 #include <cstdlib>
+#include <optional>
 
 #include "fuzz/target.h"
 #include "qor/types/byte_range.h"
@@ -80,14 +81,25 @@ Matches Search(const TreeContext& tree, const std::vector<std::string>& chunks) 
     return matches;
 }
 
+/// Of a text of whole units, in chunks cut where those of `chunks` are, or after the unit that they cut. Its ends are
+/// in bytes.
 Matches Search(const LiteralTable& table, const std::vector<std::string>& chunks) {
     Matches matches;
     LiteralTable::State state = LiteralTable::Start;
+    std::optional<uint8_t> low;
     size_t position = 0;
     for (const std::string& chunk : chunks) {
-        for (const auto& [id, end] : table.Search(state, qor::ByteRange::Of(chunk)))
-            matches.emplace(id, position + end);
-        position += chunk.size();
+        std::u16string units;
+        for (const char byte : chunk) {
+            if (!low) {
+                low = static_cast<uint8_t>(byte);
+                continue;
+            }
+            units.push_back(static_cast<char16_t>(*low | static_cast<uint8_t>(byte) << 8));
+            low.reset();
+        }
+        for (const auto& [id, end] : table.Search(state, units)) matches.emplace(id, 2 * (position + end));
+        position += units.size();
     }
     return matches;
 }
@@ -126,7 +138,11 @@ void FuzzSignatures(Input input) {
     std::erase_if(found, [&](const auto& match) { return !patterns.contains(match.first); });
     Require(found == SearchNaively(patterns, text));
 
-    if (const auto table = LiteralTable::Derive(*tree)) Require(Search(*table, chunks) == found);
+    // Only a tree of whole units has a table, which finds those that begin with a unit.
+    if (const auto table = LiteralTable::Derive(*tree); table && text.size() % 2 == 0) {
+        std::erase_if(found, [](const auto& match) { return match.second % 2 != 0; });
+        Require(Search(*table, chunks) == found);
+    }
 }
 
 }  // namespace fuzz

@@ -1,5 +1,7 @@
 #include "services/key_word_control/decoding.h"
 
+#include <cstring>
+
 namespace wd::services::key_word_control {
 namespace {
 
@@ -18,6 +20,20 @@ constexpr Replacement HtmlEntityReplacements[] = {
 constexpr Replacement UrlEscapeReplacements[] = {
     {u"%23", u'#'}, {u"%25", u'%'}, {u"%26", u'&'}, {u"%3D", u'='}, {u"%3F", u'?'},
 };
+
+/// The offset of the first ampersand, or `npos`. It looks at four units at once, since most texts have none.
+size_t FindAmpersand(std::u16string_view text) {
+    constexpr uint64_t Ones = 0x0001'0001'0001'0001, Highs = 0x8000'8000'8000'8000;
+    size_t at = 0;
+    for (; at + 4 <= text.size(); at += 4) {
+        uint64_t units;
+        std::memcpy(&units, text.data() + at, sizeof units);
+        // Some high bit is set exactly when some unit is zero after the exclusive or.
+        const uint64_t differences = units ^ (Ones * u'&');
+        if ((differences - Ones) & ~differences & Highs) break;
+    }
+    return text.find(u'&', at);
+}
 
 /// What an ampersand stands for, together with what this takes off the `rest` that follows it.
 char16_t TakeEntity(std::u16string_view& rest) {
@@ -48,7 +64,7 @@ void ReplaceRepeatedly(std::u16string& text, const Replacement& replacement) {
 std::u16string NormalizeText(std::u16string_view text) {
     std::u16string decoded;
     decoded.reserve(text.size());
-    for (size_t ampersand = 0; (ampersand = text.find(u'&')) != text.npos;) {
+    for (size_t ampersand = 0; (ampersand = FindAmpersand(text)) != text.npos;) {
         decoded += text.substr(0, ampersand);
         text.remove_prefix(ampersand + 1);
         decoded += TakeEntity(text);

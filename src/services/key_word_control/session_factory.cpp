@@ -35,9 +35,9 @@ public:
 
     qor::ResultCode SearchText(const qor::WString& text) override {
         return Boundary([&] {
-            std::u16string decoded = NormalizeText(text);
+            const std::u16string decoded = NormalizeText(text);
             const qor::sync::LockGuard guard(lock_);
-            body_->Search(std::move(decoded));
+            body_->Search(decoded);
         });
     }
 

@@ -4,7 +4,6 @@
 
 #include "api/key_word_service.h"
 #include "services/key_word_control/decoding.h"
-#include "services/key_word_control/treesearch/treesearch_tree.h"
 #include "tests/support/host_test.h"
 
 namespace wd::services::key_word_control {
@@ -42,7 +41,7 @@ protected:
     const qor::objptr_t<IKeyWordControlManager> manager = qor::query_interface_cast<IKeyWordControlManager>(service);
 };
 
-TEST_F(KeyWordService, FindsEveryOccurrenceWithOrWithoutATable) {
+TEST_F(KeyWordService, FindsEveryOccurrenceInShortAndLongLists) {
     const Texts words = {u"BAD", u"", u"Müller", u"a=b", u"x y", u"\u4e9b", u"\u6200"};
     const struct {
         qor::WString url;
@@ -58,13 +57,11 @@ TEST_F(KeyWordService, FindsEveryOccurrenceWithOrWithoutATable) {
         {u"", {u"ab", u"ab"}, {}},        // has the bytes of U+6200, across two units
     };
 
-    Texts tooManyForATable = words;
-    for (char16_t unit = 0x5001; unit < 0x50ff; ++unit) tooManyForATable.emplace_back(std::u16string(40, unit));
-    KeyWords records;
-    for (const qor::WString& word : tooManyForATable) records.push_back({word});
-    ASSERT_FALSE(TreesearchTree(records).GetLiteralTable());
+    // Enough states and units that most states have no full row of transitions.
+    Texts manyWords = words;
+    for (char16_t unit = 0x5001; unit < 0x50ff; ++unit) manyWords.emplace_back(std::u16string(40, unit));
 
-    for (const Texts& list : {words, tooManyForATable}) {
+    for (const Texts& list : {words, manyWords}) {
         ASSERT_EQ(SetWords(list), Ok);
         for (size_t row = 0; const auto& [url, body, found] : cases) {
             EXPECT_EQ(Search(*Open(url), body), found) << "row " << row++ << " of " << list.size() << " words";

@@ -1,5 +1,6 @@
 #include <random>
 #include <set>
+#include <unordered_map>
 
 #include <gmock/gmock.h>
 
@@ -106,20 +107,52 @@ Matches Search(const Tree& tree, const Texts& chunks) {
     return searcher.matches;
 }
 
-Matches Search(const LiteralTable& table, const Texts& words, const Texts& chunks) {
-    Matches matches;
+using Units = std::u16string;
+using UnitTexts = std::vector<Units>;
+
+/// An id with the offset in the stream, in units, after the last unit of its match.
+using Hits = std::vector<std::pair<uint32_t, size_t>>;
+
+std::string BytesOf(const Units& units) {
+    return {reinterpret_cast<const char*>(units.data()), units.size() * sizeof(char16_t)};
+}
+
+Texts BytesOf(const UnitTexts& texts) {
+    Texts bytes;
+    for (const Units& text : texts) bytes.push_back(BytesOf(text));
+    return bytes;
+}
+
+Hits Search(const LiteralTable& table, const UnitTexts& chunks) {
+    Hits hits;
     LiteralTable::State state = LiteralTable::Start;
-    uint64_t position = 0;
-    for (const std::string& chunk : chunks) {
-        size_t lastEnd = 0;
-        for (const auto& [id, end] : table.Search(state, qor::ByteRange::Of(chunk))) {
-            EXPECT_LE(std::exchange(lastEnd, end), end);
-            const uint32_t length = words[id - 1].size();
-            matches.insert({id, position + end - length, length});
-        }
+    size_t position = 0;
+    for (const Units& chunk : chunks) {
+        for (const auto& [id, end] : table.Search(state, chunk)) hits.emplace_back(id, position + end);
         position += chunk.size();
     }
-    return matches;
+    return hits;
+}
+
+/// Each substring looked up among the words, from the longest to the shortest at each end.
+Hits SearchNaively(const UnitTexts& words, const Units& text) {
+    std::unordered_map<std::u16string_view, uint32_t> ids;
+    std::set<size_t, std::greater<>> lengths;
+    for (uint32_t id = 1; id <= words.size(); ++id) {
+        ids.emplace(words[id - 1], id);
+        lengths.insert(words[id - 1].size());
+    }
+    Hits hits;
+    for (size_t end = 1; end <= text.size(); ++end) {
+        for (const size_t length : lengths) {
+            if (length > end) continue;
+            if (const auto found = ids.find(std::u16string_view(text).substr(end - length, length));
+                found != ids.end()) {
+                hits.emplace_back(found->second, end);
+            }
+        }
+    }
+    return hits;
 }
 
 Matches SearchNaively(const Texts& words, const std::string& text) {
@@ -141,43 +174,134 @@ std::string Convert(std::string_view raw) {
     return {buffer.begin(), buffer.begin() + length};
 }
 
+Texts SignaturesOf(const UnitTexts& words) {
+    Texts signatures;
+    for (const Units& word : words) signatures.push_back(Convert(BytesOf(word)));
+    return signatures;
+}
+
+/// Cuts a text into chunks of random lengths, short or long.
+template <class Text>
+std::vector<Text> Cut(const Text& text, std::mt19937& random) {
+    std::vector<Text> chunks;
+    for (size_t cut = 0; cut < text.size(); cut += chunks.back().size()) {
+        chunks.push_back(text.substr(cut, 1 + random() % (random() % 2 ? 8 : text.size())));
+    }
+    return chunks;
+}
+
 TEST(SignatureTree, BothSearchesFindWhatANaiveOneFinds) {
     std::mt19937 random(1);
+    // Units with the byte that signatures escape, with zeros, and with bytes that spell others across two units.
+    const Units special = {0x0061, 0x9b00, 0x009b, 0x9b9b, 0x0000, 0xffff, 0x6100, 0x6161};
     for (int round = 0; round < 300; ++round) {
-        // Few letters make overlaps and split runs, many make array nodes.
-        const std::string alphabet =
-            "a\x9b\0\xff"
-            "bcdefghijklmnopq"s.substr(0, round % 3 == 0 ? 20 : 2 + random() % 3);
+        // Few units make overlaps and split runs, many make array nodes.
+        const Units alphabet = (special + u"bcdefghijklmnopq").substr(0, round % 3 == 0 ? 24 : 2 + random() % 3);
         const auto randomText = [&](size_t length) {
-            std::string text;
+            Units text;
             while (text.size() < length) text += alphabet[random() % alphabet.size()];
             return text;
         };
 
         Tree tree;
-        Texts words;
+        UnitTexts words;
         for (size_t attempts = 1 + random() % 40; attempts > 0; --attempts) {
-            const std::string stem = words.empty() ? "" : words[random() % words.size()].substr(0, random() % 9);
-            const std::string word = stem + randomText(stem.empty() + random() % 7);
+            const Units stem = words.empty() ? u"" : words[random() % words.size()].substr(0, random() % 9);
+            const Units word = stem + randomText(stem.empty() + random() % 7);
             const bool isNew = std::ranges::count(words, word) == 0;
-            ASSERT_EQ(tree.Add(Convert(word), words.size() + 1), isNew ? Ok : Found);
+            ASSERT_EQ(tree.Add(Convert(BytesOf(word)), words.size() + 1), isNew ? Ok : Found);
             if (isNew) words.push_back(word);
         }
 
-        std::string text;
-        const size_t length = round % 10 == 0 ? 20000 : 300;
+        Units text;
+        const size_t length = round % 10 == 0 ? 10000 : 150;
         while (text.size() < length) text += words[random() % words.size()] + randomText(random() % 5);
-        Texts chunks;
-        for (size_t cut = 0; cut < text.size(); cut += chunks.back().size()) {
-            chunks.push_back(text.substr(cut, random() % (random() % 2 ? 8 : length)));
-        }
 
-        const Matches expected = SearchNaively(words, text);
-        ASSERT_EQ(Search(tree, chunks), expected) << "round " << round;
-        const auto table = LiteralTable::Derive(*tree.context);
-        ASSERT_TRUE(table);
-        ASSERT_EQ(Search(*table, words, chunks), expected) << "round " << round;
+        // The tree also finds the words that straddle two units; the table finds only those that begin with one.
+        const std::string bytes = BytesOf(text);
+        ASSERT_EQ(Search(tree, Cut(bytes, random)), SearchNaively(BytesOf(words), bytes)) << "round " << round;
+        for (const size_t rowBytes : {LiteralTable::MaxRowBytes, size_t{0}}) {
+            const auto table = LiteralTable::Derive(*tree.context, nullptr, rowBytes);
+            ASSERT_TRUE(table);
+            ASSERT_EQ(Search(*table, Cut(text, random)), SearchNaively(words, text)) << "round " << round;
+        }
     }
+}
+
+TEST(LiteralTable, FindsWhatANaiveSearchFindsInLongListsAndHostileTexts) {
+    std::mt19937 random(2);
+    const auto randomText = [&](size_t length, char16_t first, size_t units) {
+        Units text;
+        while (text.size() < length) text += static_cast<char16_t>(first + random() % units);
+        return text;
+    };
+    const auto wordsOf = [&](size_t count, size_t shortest, size_t longest, char16_t first, size_t units) {
+        std::set<Units> seen;
+        UnitTexts words;
+        while (words.size() < count) {
+            Units word = randomText(shortest + random() % (longest - shortest + 1), first, units);
+            if (seen.insert(word).second) words.push_back(std::move(word));
+        }
+        return words;
+    };
+    /// Random units with some of the words.
+    const auto textOf = [&](const UnitTexts& words, size_t length, char16_t first, size_t units) {
+        Units text;
+        while (text.size() < length) text += randomText(random() % 20, first, units) + words[random() % words.size()];
+        return text;
+    };
+
+    // Few letters and many words make deep states without full rows; many units make few full rows.
+    const UnitTexts fewLetters = wordsOf(30'000, 8, 16, u'a', 3), manyUnits = wordsOf(20'000, 2, 6, 0x4e00, 5000);
+    UnitTexts sharingARun = wordsOf(30'000, 1, 8, u'b', 26);
+    for (size_t i = 0; i < sharingARun.size(); ++i) sharingARun[i] = Units(1 + i % 64, u'a') + sharingARun[i];
+    const Units longWord = Units(3000, u'a') + u'b';
+
+    const struct {
+        std::string name;
+        UnitTexts words;
+        Units text;
+    } cases[] = {
+        {"few letters", fewLetters, textOf(fewLetters, 40'000, u'a', 4)},
+        {"many units", manyUnits, textOf(manyUnits, 40'000, 0x4e00, 5001)},
+        {"a run of the letter that the words begin with", sharingARun,
+         Units(20'000, u'a') + sharingARun[63] + Units(20'000, u'a') + sharingARun.back()},
+        {"a run of the letter that a long word repeats",
+         {longWord},
+         Units(5000, u'a') + u'b' + Units(4000, u'a') + u"bab" + longWord},
+    };
+    for (const auto& [name, words, text] : cases) {
+        const Tree tree(SignaturesOf(words));
+        const Hits expected = SearchNaively(words, text);
+        EXPECT_FALSE(expected.empty()) << name;
+        // With no full row but the root's, every other state takes the way of its children and failures.
+        for (const size_t rowBytes : {LiteralTable::MaxRowBytes, size_t{0}}) {
+            const auto table = LiteralTable::Derive(*tree.context, nullptr, rowBytes);
+            ASSERT_TRUE(table) << name;
+            EXPECT_EQ(Search(*table, {text}), expected) << name << ", " << rowBytes << " bytes of rows";
+            EXPECT_EQ(Search(*table, Cut(text, random)), expected) << name << ", " << rowBytes << " bytes of rows";
+        }
+    }
+}
+
+TEST(LiteralTable, TakesMemoryInProportionToTheWords) {
+    // Each of the many units is a column: a full row for every state would take gigabytes.
+    std::mt19937 random(3);
+    UnitTexts words;
+    size_t units = 0;
+    for (std::set<Units> seen; words.size() < 20'000;) {
+        Units word;
+        while (word.size() < 4 + random() % 9) word += static_cast<char16_t>(0x4e00 + random() % 5000);
+        if (!seen.insert(word).second) continue;
+        units += word.size();
+        words.push_back(word);
+    }
+    const auto table = LiteralTable::Derive(*Tree(SignaturesOf(words)).context);
+    ASSERT_TRUE(table);
+    EXPECT_LT(table->MemoryBytes(), LiteralTable::MaxRowBytes + 32 * units);
+
+    EXPECT_FALSE(LiteralTable::Derive(*Tree({"abc"}).context));  // not of whole units
+    EXPECT_TRUE(LiteralTable::Derive(*Tree({"abcd"}).context));
 }
 
 TEST(SignatureTree, AWordSurvivesTheSplitOfTheRunThatFollowsIt) {

@@ -1,89 +1,170 @@
 #include "services/key_word_control/signature_tree/literal_table.h"
 
+#include <algorithm>
 #include <bitset>
 
 #include "services/key_word_control/signature_tree/context.h"
 
 namespace wd::services::key_word_control::signature_tree {
+namespace {
 
-/// The tree with its runs spelt out, breadth first.
+uint32_t IdAt(const Place& place) {
+    return place.passed == 0 ? place.node->id : 0;
+}
+
+bool HasEdges(const Place& place) {
+    return place.passed == 0 && place.node->edges;
+}
+
+/// Calls `visit(byte, place)` for the places that follow `place` on a byte.
+template <class Visit>
+void ForEachNextPlace(const Place& place, Visit visit) {
+    if (place.node->kind == TreeNodeKind::Run) return visit(place.NextRunByte(), place.AfterRunByte());
+    ForEachChild(*place.node, [&](uint8_t byte, TreeNode& child) { visit(byte, Place{&child}); });
+}
+
+}  // namespace
+
+/// The tree read two bytes at a time, with its runs spelt out, breadth first.
 struct LiteralTable::Trie {
     struct Vertex {
         Place place;
-        State parent = Start;
-        uint8_t byte = 0;
-
-        uint32_t Id() const { return place.passed == 0 ? place.node->id : 0; }
+        char16_t unit = 0;
+        uint32_t id = 0;
+        uint32_t depth = 0;
     };
 
-    void AddChildren(State parent) {
-        const Place place = vertices[parent].place;
-        if (place.node->kind == TreeNodeKind::Run) return Add({place.AfterRunByte(), parent, place.NextRunByte()});
-        ForEachChild(*place.node, [&](uint8_t byte, TreeNode& child) { Add({{&child}, parent, byte}); });
-    }
-
-    void Add(const Vertex& vertex) {
-        vertices.push_back(vertex);
-        usedBytes.set(vertex.byte);
-        signatures += vertex.Id() != 0;
-    }
-
-    size_t Columns() const { return usedBytes.count() + 1; }
-
-    size_t TableBytes() const {
-        return vertices.size() * (Columns() * sizeof(State) + sizeof(uint32_t)) + signatures * sizeof(Match);
+    /// False when the tree has what no table can stand for. The children of a vertex are in the order of their units.
+    bool Read(TreeNode& root) {
+        vertices.push_back({.place = {&root}});
+        for (State state = Start; state < vertices.size(); ++state) {
+            firstChild.push_back(static_cast<uint32_t>(vertices.size()));
+            const Vertex parent = vertices[state];
+            if (HasEdges(parent.place)) return false;
+            bool isSound = true;
+            ForEachNextPlace(parent.place, [&](uint8_t low, const Place& half) {
+                isSound = isSound && !HasEdges(half) && IdAt(half) == 0;
+                ForEachNextPlace(half, [&](uint8_t high, const Place& whole) {
+                    const auto unit = static_cast<char16_t>(low | high << 8);
+                    vertices.push_back({whole, unit, IdAt(whole), parent.depth + 1});
+                    usedUnits.set(unit);
+                    signatures += IdAt(whole) != 0;
+                });
+            });
+            if (!isSound) return false;
+            std::sort(vertices.begin() + firstChild.back(), vertices.end(),
+                      [](const Vertex& one, const Vertex& other) { return one.unit < other.unit; });
+        }
+        firstChild.push_back(static_cast<uint32_t>(vertices.size()));
+        return true;
     }
 
     std::vector<Vertex> vertices;
-    std::bitset<256> usedBytes;
+    std::vector<uint32_t> firstChild;  ///< One more than the vertices.
+    std::bitset<65536> usedUnits;
     size_t signatures = 0;
 };
 
-std::unique_ptr<const LiteralTable> LiteralTable::Derive(const TreeContext& tree) {
+std::unique_ptr<const LiteralTable> LiteralTable::Derive(const TreeContext& tree, const Folding* folding,
+                                                         size_t rowBytes) {
     if (!tree.root) return nullptr;
     Trie trie;
-    trie.vertices.push_back({.place = {tree.root}});
-    for (State state = Start; state < trie.vertices.size(); ++state) {
-        if (trie.vertices[state].place.node->edges || trie.TableBytes() > MaxBytes) return nullptr;
-        trie.AddChildren(state);
-    }
-    return std::unique_ptr<const LiteralTable>(new LiteralTable(trie));
+    if (!trie.Read(*tree.root) || trie.usedUnits.all()) return nullptr;
+    return std::unique_ptr<const LiteralTable>(new LiteralTable(trie, folding, rowBytes));
 }
 
-LiteralTable::LiteralTable(const Trie& trie)
-    : transitions_(trie.Columns() * trie.vertices.size(), Start), firstMatch_(trie.vertices.size(), NoMatch) {
-    const size_t states = trie.vertices.size();
-    for (size_t byte = 0, used = 0; byte < columns_.size(); ++byte) {
-        columns_[byte] = &transitions_[trie.usedBytes[byte] ? ++used * states : 0];
+LiteralTable::LiteralTable(const Trie& trie, const Folding* folding, size_t rowBytes)
+    : classPages_(1), firstMatch_(trie.vertices.size(), NoMatch) {
+    // A class for each unit of the signatures, and for each unit of a text the class of the unit that it stands for.
+    std::vector<char16_t> units;
+    for (const Trie::Vertex& vertex : std::span(trie.vertices).subspan(1)) units.push_back(vertex.unit);
+    std::ranges::sort(units);
+    units.erase(std::ranges::unique(units).begin(), units.end());
+    classes_ = units.size() + 1;
+    std::vector<uint16_t> ownClasses(65536, OtherUnits);
+    for (size_t unit = 0; unit < units.size(); ++unit) ownClasses[units[unit]] = static_cast<uint16_t>(unit + 1);
+    std::vector<uint16_t> textClasses = ownClasses;
+    if (folding) {
+        for (size_t unit = 0; unit < textClasses.size(); ++unit) textClasses[unit] = ownClasses[(*folding)[unit]];
     }
-    matches_.reserve(trie.signatures);
-    for (size_t state = states - 1; state != Start; state = trie.vertices[state].parent) ++longestSignature_;
 
-    // A state goes where its longest proper suffix goes, except to its own children. That suffix is shallower, and
-    // so is complete by then.
-    std::vector<State> suffix(states, Start);
-    State child = Start + 1;
+    std::bitset<256> usedPages;
+    for (size_t unit = 0; unit < textClasses.size(); ++unit) {
+        if (textClasses[unit] != OtherUnits) usedPages.set(unit >> 8);
+    }
+    classPages_.reserve(1 + usedPages.count());
+    pages_.fill(classPages_.front().data());
+    for (size_t high = 0; high < pages_.size(); ++high) {
+        if (!usedPages[high]) continue;
+        std::array<uint16_t, 256>& page = classPages_.emplace_back();
+        std::ranges::copy(std::span(textClasses).subspan(high << 8, page.size()), page.begin());
+        pages_[high] = page.data();
+    }
+
+    const size_t states = trie.vertices.size();
+    rowStates_ = static_cast<State>(std::clamp<size_t>(rowBytes / (classes_ * sizeof(State)), 1, states));
+    rows_.assign(rowStates_ * classes_, Start);
+    nodes_.resize(states + 1);
+    for (State state = Start; state <= states; ++state) nodes_[state].firstChild = trie.firstChild[state];
+    matches_.reserve(trie.signatures);
+    longestSignature_ = trie.vertices.back().depth;
+    depths_.reserve(states);
+    for (const Trie::Vertex& vertex : trie.vertices) depths_.push_back(vertex.depth);
+
+    // A child's failure is where its parent's failure goes on its unit. Both failures are shallower than the child, so
+    // their rows, links and matches are complete by then.
     for (State state = Start; state < states; ++state) {
-        for (size_t column = 0; column < transitions_.size(); column += states) {
-            transitions_[column + state] = transitions_[column + suffix[state]];
+        const State failure = nodes_[state].failure;
+        const std::span row(rows_.data() + state * classes_, state < rowStates_ ? classes_ : 0);
+        if (state != Start && !row.empty()) {
+            std::ranges::copy(std::span(rows_.data() + failure * classes_, classes_), row.begin());
         }
-        for (; child < states && trie.vertices[child].parent == state; ++child) {
+        for (State child = nodes_[state].firstChild; child < nodes_[state + 1].firstChild; ++child) {
             const Trie::Vertex& vertex = trie.vertices[child];
-            State& transition = columns_[vertex.byte][state];
-            suffix[child] = transition & ~EndsMatch;
-            firstMatch_[child] = firstMatch_[suffix[child]];
-            if (vertex.Id() != 0) {
-                matches_.push_back({vertex.Id(), firstMatch_[child]});
+            Node& node = nodes_[child];
+            node.unitClass = ownClasses[vertex.unit];
+            node.failure = state == Start ? Start : NextOnClass(failure, node.unitClass) & ~EndsMatch;
+            firstMatch_[child] = firstMatch_[node.failure];
+            if (vertex.id != 0) {
+                matches_.push_back({vertex.id, firstMatch_[child]});
                 firstMatch_[child] = static_cast<uint32_t>(matches_.size() - 1);
             }
-            transition = firstMatch_[child] == NoMatch ? child : child | EndsMatch;
+            node.endsMatch = firstMatch_[child] != NoMatch;
+            if (!row.empty()) row[node.unitClass] = node.endsMatch ? child | EndsMatch : child;
         }
     }
 }
 
-inline LiteralTable::State LiteralTable::Step(State state, std::span<const uint8_t> data, size_t offset,
+size_t LiteralTable::MemoryBytes() const {
+    return classPages_.size() * sizeof(classPages_[0]) + rows_.size() * sizeof(State) + nodes_.size() * sizeof(Node) +
+           firstMatch_.size() * sizeof(uint32_t) + matches_.size() * sizeof(Match) + depths_.size() * sizeof(uint32_t);
+}
+
+/// A state without a row falls back along its failures to one that has one, unless a child takes the unit. Children
+/// are in the order of their units, and so of their classes: those after the first few are searched by halves.
+LiteralTable::State LiteralTable::NextWithoutRow(State state, uint16_t unitClass) const {
+    constexpr ptrdiff_t FewChildren = 8;
+    while (state >= rowStates_) {
+        if (unitClass == OtherUnits) return Start;
+        const Node* const first = &nodes_[nodes_[state].firstChild];
+        const Node* const last = &nodes_[nodes_[state + 1].firstChild];
+        const auto isBefore = [unitClass](const Node& child) { return child.unitClass < unitClass; };
+        const Node* child = first;
+        const Node* const fewEnd = first + std::min(last - first, FewChildren);
+        while (child != fewEnd && isBefore(*child)) ++child;
+        if (child == fewEnd) child = std::partition_point(child, last, isBefore);
+        if (child != last && child->unitClass == unitClass) {
+            const auto next = static_cast<State>(child - nodes_.data());
+            return child->endsMatch ? next | EndsMatch : next;
+        }
+        state = nodes_[state].failure;
+    }
+    return rows_[state * classes_ + unitClass];
+}
+
+inline LiteralTable::State LiteralTable::Step(State state, std::span<const char16_t> text, size_t offset,
                                               std::vector<Hit>& hits) const {
-    state = columns_[data[offset]][state];
+    state = Next(state, text[offset]);
     if (state & EndsMatch) [[unlikely]] {
         state &= ~EndsMatch;
         AddHits(state, offset + 1, hits);
@@ -97,41 +178,61 @@ void LiteralTable::AddHits(State state, size_t end, std::vector<Hit>& hits) cons
     }
 }
 
-std::vector<LiteralTable::Hit> LiteralTable::Search(State& state, std::span<const uint8_t> data) const {
+std::vector<LiteralTable::Hit> LiteralTable::Search(State& state, std::span<const char16_t> text) const {
     std::vector<Hit> hits;
     State current = state;
-    for (size_t offset = SearchInLanes(current, data, hits); offset < data.size(); ++offset) {
-        current = Step(current, data, offset, hits);
+    for (size_t offset = SearchInLanes(current, text, hits); offset < text.size(); ++offset) {
+        current = Step(current, text, offset, hits);
     }
     state = current;
     return hits;
 }
 
 /// Each look-up waits for the one before it, so equal stretches of the buffer are searched side by side. Returns how
-/// many bytes they cover, which is none of a short buffer.
-size_t LiteralTable::SearchInLanes(State& state, std::span<const uint8_t> data, std::vector<Hit>& hits) const {
+/// many units they cover, which is none of a short buffer, or of a stream that stands deep in a long signature.
+size_t LiteralTable::SearchInLanes(State& state, std::span<const char16_t> text, std::vector<Hit>& hits) const {
     constexpr size_t Lanes = 4;
-    const size_t stretch = data.size() / Lanes;
-    if (stretch < Lanes * longestSignature_) return 0;
+    const size_t stretch = text.size() / Lanes;
+    const size_t runUp = std::min(longestSignature_, stretch / Lanes);
+    if (stretch < Lanes * Lanes || depths_[state] > runUp) return 0;
 
-    // A state depends on no more bytes than the longest signature has, so a lane finds its own by a short run-up.
-    std::array<State, Lanes> states = {state};
-    for (size_t lane = 1; lane < Lanes; ++lane) {
-        for (const uint8_t byte : data.first(lane * stretch).last(longestSignature_)) {
-            states[lane] = columns_[byte][states[lane]] & ~EndsMatch;
+    // A lane finds its state by a short run-up, which is the whole of the longest signature unless that is long.
+    std::array<Lane, Lanes> lanes;
+    for (size_t lane = 0; lane < Lanes; ++lane) {
+        lanes[lane].first = lane * stretch;
+        lanes[lane].start = lane == 0 ? state : Start;
+        for (const char16_t unit : text.first(lanes[lane].first).last(lane == 0 ? 0 : runUp)) {
+            lanes[lane].start = Next(lanes[lane].start, unit) & ~EndsMatch;
         }
+        lanes[lane].state = lanes[lane].start;
     }
 
-    std::array<std::vector<Hit>, Lanes> laneHits;
     for (size_t offset = 0; offset < stretch; ++offset) {
 #pragma GCC unroll 4
-        for (size_t lane = 0; lane < Lanes; ++lane) {
-            states[lane] = Step(states[lane], data, lane * stretch + offset, laneHits[lane]);
+        for (Lane& lane : lanes) lane.state = Step(lane.state, text, lane.first + offset, lane.hits);
+    }
+    for (size_t lane = 1; lane < Lanes; ++lane) {
+        if (lanes[lane].start != lanes[lane - 1].state) {
+            Resume(lanes[lane - 1].state, text, stretch, runUp, lanes[lane]);
         }
     }
-    for (const std::vector<Hit>& more : laneHits) hits.insert(hits.end(), more.begin(), more.end());
-    state = states.back();
+    for (const Lane& lane : lanes) hits.insert(hits.end(), lane.hits.begin(), lane.hits.end());
+    state = lanes.back().state;
     return Lanes * stretch;
+}
+
+/// Searches a lane again from the state in which the lane before it ended, as far as its own search was wrong: until
+/// the state is no deeper than the units since its run-up began.
+void LiteralTable::Resume(State from, std::span<const char16_t> text, size_t stretch, size_t runUp, Lane& lane) const {
+    std::vector<Hit> hits;
+    size_t offset = lane.first;
+    for (State state = from; offset < lane.first + stretch;) {
+        state = Step(state, text, offset++, hits);
+        if (depths_[state] <= offset - lane.first + runUp) break;
+        if (offset == lane.first + stretch) lane.state = state;
+    }
+    std::erase_if(lane.hits, [&](const Hit& hit) { return hit.end <= offset; });
+    lane.hits.insert(lane.hits.begin(), hits.begin(), hits.end());
 }
 
 }  // namespace wd::services::key_word_control::signature_tree

@@ -11,7 +11,7 @@ class ITreesearchSession {
 public:
     virtual ~ITreesearchSession() = default;
 
-    virtual void Search(std::u16string text) = 0;
+    virtual void Search(std::u16string_view text) = 0;
 
     /// Appends one record for each occurrence so far, but for the first `skipped`.
     virtual void GetFoundKeyWords(size_t skipped, KeyWords& found) const = 0;

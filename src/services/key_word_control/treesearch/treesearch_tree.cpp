@@ -44,6 +44,18 @@ std::vector<uint8_t> MakeSignature(qor::ByteRange raw) {
     return signature;
 }
 
+/// Built once, as the lower case of a unit can be costly to ask the system for.
+const LiteralTable::Folding& LowerCaseFolding() {
+    static const auto folding = [] {
+        auto lower = std::make_unique<LiteralTable::Folding>();
+        for (size_t unit = 0; unit < lower->size(); ++unit) {
+            (*lower)[unit] = platform::ToLower(static_cast<char16_t>(unit));
+        }
+        return lower;
+    }();
+    return *folding;
+}
+
 }  // namespace
 
 std::u16string ToLowerCase(std::u16string text) {
@@ -59,7 +71,10 @@ qor::ByteRange BytesOf(std::u16string_view text) {
 TreesearchTree::TreesearchTree(const KeyWords& keyWords)
     : keyWords_(keyWords.begin(), keyWords.end()), tree_(NewTree(), TreeDone) {
     AddKeyWords();
-    table_ = LiteralTable::Derive(*tree_);
+    // Every signature of a word is literal and of whole units, so the tree has a table unless its words hold every
+    // unit there is. The table folds the case of a text as that of the words was folded.
+    table_ = LiteralTable::Derive(*tree_, &LowerCaseFolding());
+    qor::Check(isEmpty_ || table_);
 }
 
 void TreesearchTree::AddKeyWords() {
@@ -77,12 +92,6 @@ void TreesearchTree::AddKeyWords() {
 const KeyWordInfo& TreesearchTree::GetKeyWord(uint32_t id) const {
     qor::Check(id >= 1 && id <= keyWords_.size());
     return keyWords_[id - 1];
-}
-
-TreesearchTree::Searcher TreesearchTree::CreateSearcherContext() const {
-    TreeContext* searcher = nullptr;
-    CheckEngine(TreeGetSeacherContext(tree_.get(), &HeapAllocator, &searcher), u"TreeGetSeacherContext failed ");
-    return {searcher, TreeReleaseSearcherContext};
 }
 
 }  // namespace wd::services::key_word_control

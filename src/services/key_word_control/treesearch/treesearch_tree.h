@@ -10,7 +10,8 @@
 
 namespace wd::services::key_word_control {
 
-/// The form in which words and texts are compared. It has the length of `text`.
+/// The form in which words are compared; a search folds the case of a text in the same way. It has the length of
+/// `text`.
 std::u16string ToLowerCase(std::u16string text);
 
 /// The UTF-16LE bytes of `text`.
@@ -19,17 +20,14 @@ qor::ByteRange BytesOf(std::u16string_view text);
 /// A list of key words as signatures, whose ids are the words' positions counted from 1. Immutable.
 class TreesearchTree {
 public:
-    using Searcher = std::unique_ptr<signature_tree::TreeContext, void (*)(signature_tree::TreeContext*)>;
-
     /// Raises for a word that occurs twice.
     explicit TreesearchTree(const KeyWords& keyWords);
 
     bool IsEmpty() const { return isEmpty_; }
     const KeyWordInfo& GetKeyWord(uint32_t id) const;
 
-    /// Null when the words are too many for one; a searcher must do then.
-    const signature_tree::LiteralTable* GetLiteralTable() const { return table_.get(); }
-    Searcher CreateSearcherContext() const;
+    /// Not for an empty tree.
+    const signature_tree::LiteralTable& GetLiteralTable() const { return *table_; }
 
 private:
     void AddKeyWords();
