@@ -12,7 +12,7 @@ struct TransitionRule {
     uint16_t month = 0;      ///< 1 is January; 0 when the zone never changes.
     uint16_t dayOfWeek = 0;  ///< 0 is Sunday.
     uint16_t week = 0;       ///< 1 to 4, or `LastWeek`.
-    uint16_t hour = 0;
+    uint16_t hour = 0;       ///< 0 to 24, the end of the day.
 
     static constexpr uint16_t LastWeek = 5;
 };

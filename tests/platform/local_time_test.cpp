@@ -8,9 +8,15 @@
 #include "qor/system/datetime/datetime.h"
 
 namespace qor::datetime {
+
+void PrintTo(DateTime time, std::ostream* out) {
+    *out << time.ToUnixSeconds() << " s";
+}
+
 namespace {
 
 using namespace std::chrono_literals;
+using platform::CalendarTime;
 
 struct Change {
     const char* zone;
@@ -94,6 +100,45 @@ TEST(LocalTime, RaisesWhatItCannotConvert) {
     FixedZone zone;
     zone.error = platform::error::GeneralFailure;
     EXPECT_TRUE(complaint([] { LocalDayStart(DateTime::FromUnixSeconds(0)); }) == u"Cannot get timezone information");
+}
+
+/// Santiago's clocks skip the midnight that begins Sunday 2024-09-08, and São Paulo's that of Sunday 2018-11-04: the
+/// Saturday ends at 24:00 and the Sunday starts at 01:00.
+void ExpectSundayStartsAtTheChange(const DateTime change) {
+    const LocalTime sunday = ToLocalTime(change);
+    const auto at = [&](uint16_t hour, uint16_t minute) {
+        return FromLocalTime(
+            {.year = sunday.year, .month = sunday.month, .day = sunday.day, .hour = hour, .minute = minute});
+    };
+    EXPECT_EQ(LocalDayStart(change + 12h), change);
+    EXPECT_EQ(LocalDayStart(change), change);
+    EXPECT_EQ(LocalDayStart(change - 1s), change - 24h);
+    EXPECT_EQ(at(0, 0), change);
+    EXPECT_EQ(at(0, 30), change);
+    EXPECT_EQ(at(1, 0), change);
+    EXPECT_EQ(at(1, 30), change + 30min);
+    EXPECT_EQ(GetLocalDayOfWeek(change - 1s), 6u);
+    EXPECT_EQ(std::tuple(GetLocalDayOfWeek(change), GetLocalHour(change)), std::tuple(0u, 1u));
+}
+
+TEST(LocalTime, ASundayWhoseMidnightIsSkippedStartsAtTheChange) {
+    const std::pair<const char*, int64_t> changes[] = {{"America/Santiago", 1'725'768'000},
+                                                       {"America/Sao_Paulo", 1'541'300'400}};
+    for (const auto& [zone, moment] : changes) {
+        if (!EnterZone(zone)) continue;
+        SCOPED_TRACE(zone);
+        ExpectSundayStartsAtTheChange(DateTime::FromUnixSeconds(moment));
+    }
+
+    // How Windows gives Santiago's rule, once its "Saturday 23:59:59.999" is read as the end of the Saturday.
+    FixedZone santiago;
+    santiago.rules = {.bias = 240, .toStandard = {4, 6, 1, 24}, .toDaylight = {9, 6, 1, 24}, .daylightBias = -60};
+    ExpectSundayStartsAtTheChange(DateTime::FromUnixSeconds(1'725'768'000));
+    const DateTime fallBack =
+        DateTime::FromUnixSeconds(1'712'458'800);  // Sunday 2024-04-07 00:00 becomes Saturday 23:00
+    EXPECT_EQ(LocalDayStart(fallBack), fallBack - 24h);
+    EXPECT_EQ(LocalDayStart(fallBack + 1h), fallBack + 1h);
+    EXPECT_EQ(FromLocalTime({.year = 2024, .month = 4, .day = 6, .hour = 23, .minute = 30}), fallBack - 30min);
 }
 
 }  // namespace

@@ -14,8 +14,11 @@
 namespace platform {
 namespace {
 
+/// Rules name full hours; one that stands in the last minute of an hour, such as "Saturday 23:59:59.999", means the
+/// hour's end.
 TransitionRule ToRule(const SYSTEMTIME& rule) {
-    return {.month = rule.wMonth, .dayOfWeek = rule.wDayOfWeek, .week = rule.wDay, .hour = rule.wHour};
+    const auto hour = static_cast<uint16_t>(rule.wHour + (rule.wMinute == 59));
+    return {.month = rule.wMonth, .dayOfWeek = rule.wDayOfWeek, .week = rule.wDay, .hour = hour};
 }
 
 /// Before Windows Vista only the current year's rules can be had.
