@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/calendar.h"
 #include "platform/error.h"
 
 namespace platform {
@@ -16,6 +17,10 @@ struct TransitionRule {
 
     static constexpr uint16_t LastWeek = 5;
 };
+
+/// A rule in the form that Windows gives, with the week in `day`. Rules name full hours: one that stands in the last
+/// minute of an hour, such as "Saturday 23:59:59.999", means the hour's end, and other minutes are dropped.
+TransitionRule ReadTransitionRule(const CalendarTime& rule);
 
 /// One year of the machine's time zone. Biases are minutes: UTC = local time + `bias` + the period's own bias.
 struct TimeZoneRules {

@@ -132,9 +132,14 @@ TEST(LocalTime, ASundayWhoseMidnightIsSkippedStartsAtTheChange) {
         ExpectSundayStartsAtTheChange(DateTime::FromUnixSeconds(moment));
     }
 
-    // How Windows gives Santiago's rule, once its "Saturday 23:59:59.999" is read as the end of the Saturday.
+    // Windows gives Santiago's changes as "the first Saturday, at 23:59:59.999".
+    const auto firstSaturdayOf = [](uint16_t month) {
+        return platform::ReadTransitionRule(
+            {.month = month, .dayOfWeek = 6, .day = 1, .hour = 23, .minute = 59, .second = 59, .milliseconds = 999});
+    };
     FixedZone santiago;
-    santiago.rules = {.bias = 240, .toStandard = {4, 6, 1, 24}, .toDaylight = {9, 6, 1, 24}, .daylightBias = -60};
+    santiago.rules = {
+        .bias = 240, .toStandard = firstSaturdayOf(4), .toDaylight = firstSaturdayOf(9), .daylightBias = -60};
     ExpectSundayStartsAtTheChange(DateTime::FromUnixSeconds(1'725'768'000));
     const DateTime fallBack =
         DateTime::FromUnixSeconds(1'712'458'800);  // Sunday 2024-04-07 00:00 becomes Saturday 23:00

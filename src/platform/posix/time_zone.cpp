@@ -61,11 +61,15 @@ time_t FindChange(time_t before, time_t after) {
 /// Clocks change at most every few weeks, so a look at each day finds every change.
 std::vector<Change> ChangesBetween(time_t from, time_t to) {
     std::vector<Change> changes;
+    Offset offset = OffsetAt(from);
     for (time_t moment = from; moment < to; moment += Day) {
         const time_t next = std::min(moment + Day, to);
-        if (OffsetAt(moment) == OffsetAt(next)) continue;
-        const time_t found = FindChange(moment, next);
-        changes.push_back({found, OffsetAt(found - 1)});
+        const Offset nextOffset = OffsetAt(next);
+        if (nextOffset != offset) {
+            const time_t found = FindChange(moment, next);
+            changes.push_back({found, OffsetAt(found - 1)});
+        }
+        offset = nextOffset;
     }
     return changes;
 }

@@ -14,11 +14,12 @@
 namespace platform {
 namespace {
 
-/// Rules name full hours; one that stands in the last minute of an hour, such as "Saturday 23:59:59.999", means the
-/// hour's end.
 TransitionRule ToRule(const SYSTEMTIME& rule) {
-    const auto hour = static_cast<uint16_t>(rule.wHour + (rule.wMinute == 59));
-    return {.month = rule.wMonth, .dayOfWeek = rule.wDayOfWeek, .week = rule.wDay, .hour = hour};
+    return ReadTransitionRule({.month = rule.wMonth,
+                               .dayOfWeek = rule.wDayOfWeek,
+                               .day = rule.wDay,
+                               .hour = rule.wHour,
+                               .minute = rule.wMinute});
 }
 
 /// Before Windows Vista only the current year's rules can be had.
