@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <iterator>
 #include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -141,8 +143,8 @@ TEST(LocalTime, ASundayWhoseMidnightIsSkippedStartsAtTheChange) {
     santiago.rules = {
         .bias = 240, .toStandard = firstSaturdayOf(4), .toDaylight = firstSaturdayOf(9), .daylightBias = -60};
     ExpectSundayStartsAtTheChange(DateTime::FromUnixSeconds(1'725'768'000));
-    const DateTime fallBack =
-        DateTime::FromUnixSeconds(1'712'458'800);  // Sunday 2024-04-07 00:00 becomes Saturday 23:00
+    // Sunday 2024-04-07 00:00 becomes Saturday 23:00 again: the Saturday has 25 hours.
+    const DateTime fallBack = DateTime::FromUnixSeconds(1'712'458'800);
     EXPECT_EQ(LocalDayStart(fallBack), fallBack - 24h);
     EXPECT_EQ(LocalDayStart(fallBack + 1h), fallBack + 1h);
     EXPECT_EQ(FromLocalTime({.year = 2024, .month = 4, .day = 6, .hour = 23, .minute = 30}), fallBack - 30min);
