@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/calendar.h"
 #include "platform/error.h"
 
 namespace platform {
@@ -12,10 +13,14 @@ struct TransitionRule {
     uint16_t month = 0;      ///< 1 is January; 0 when the zone never changes.
     uint16_t dayOfWeek = 0;  ///< 0 is Sunday.
     uint16_t week = 0;       ///< 1 to 4, or `LastWeek`.
-    uint16_t hour = 0;
+    uint16_t hour = 0;       ///< 0 to 24, the end of the day.
 
     static constexpr uint16_t LastWeek = 5;
 };
+
+/// A rule in the form that Windows gives, with the week in `day`. Rules name full hours: one that stands in the last
+/// minute of an hour, such as "Saturday 23:59:59.999", means the hour's end, and other minutes are dropped.
+TransitionRule ReadTransitionRule(const CalendarTime& rule);
 
 /// One year of the machine's time zone. Biases are minutes: UTC = local time + `bias` + the period's own bias.
 struct TimeZoneRules {

@@ -1,5 +1,9 @@
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
+#include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -8,9 +12,15 @@
 #include "qor/system/datetime/datetime.h"
 
 namespace qor::datetime {
+
+void PrintTo(DateTime time, std::ostream* out) {
+    *out << time.ToUnixSeconds() << " s";
+}
+
 namespace {
 
 using namespace std::chrono_literals;
+using platform::CalendarTime;
 
 struct Change {
     const char* zone;
@@ -95,6 +105,138 @@ TEST(LocalTime, RaisesWhatItCannotConvert) {
     zone.error = platform::error::GeneralFailure;
     EXPECT_TRUE(complaint([] { LocalDayStart(DateTime::FromUnixSeconds(0)); }) == u"Cannot get timezone information");
 }
+
+/// Santiago's clocks skip the midnight that begins Sunday 2024-09-08, and São Paulo's that of Sunday 2018-11-04: the
+/// Saturday ends at 24:00 and the Sunday starts at 01:00.
+void ExpectSundayStartsAtTheChange(const DateTime change) {
+    const LocalTime sunday = ToLocalTime(change);
+    const auto at = [&](uint16_t hour, uint16_t minute) {
+        return FromLocalTime(
+            {.year = sunday.year, .month = sunday.month, .day = sunday.day, .hour = hour, .minute = minute});
+    };
+    EXPECT_EQ(LocalDayStart(change + 12h), change);
+    EXPECT_EQ(LocalDayStart(change), change);
+    EXPECT_EQ(LocalDayStart(change - 1s), change - 24h);
+    EXPECT_EQ(at(0, 0), change);
+    EXPECT_EQ(at(0, 30), change);
+    EXPECT_EQ(at(1, 0), change);
+    EXPECT_EQ(at(1, 30), change + 30min);
+    EXPECT_EQ(GetLocalDayOfWeek(change - 1s), 6u);
+    EXPECT_EQ(std::tuple(GetLocalDayOfWeek(change), GetLocalHour(change)), std::tuple(0u, 1u));
+}
+
+TEST(LocalTime, ASundayWhoseMidnightIsSkippedStartsAtTheChange) {
+    const std::pair<const char*, int64_t> changes[] = {{"America/Santiago", 1'725'768'000},
+                                                       {"America/Sao_Paulo", 1'541'300'400}};
+    for (const auto& [zone, moment] : changes) {
+        if (!EnterZone(zone)) continue;
+        SCOPED_TRACE(zone);
+        ExpectSundayStartsAtTheChange(DateTime::FromUnixSeconds(moment));
+    }
+
+    // Windows gives Santiago's changes as "the first Saturday, at 23:59:59.999".
+    const auto firstSaturdayOf = [](uint16_t month) {
+        return platform::ReadTransitionRule(
+            {.month = month, .dayOfWeek = 6, .day = 1, .hour = 23, .minute = 59, .second = 59, .milliseconds = 999});
+    };
+    FixedZone santiago;
+    santiago.rules = {
+        .bias = 240, .toStandard = firstSaturdayOf(4), .toDaylight = firstSaturdayOf(9), .daylightBias = -60};
+    ExpectSundayStartsAtTheChange(DateTime::FromUnixSeconds(1'725'768'000));
+    // Sunday 2024-04-07 00:00 becomes Saturday 23:00 again: the Saturday has 25 hours.
+    const DateTime fallBack = DateTime::FromUnixSeconds(1'712'458'800);
+    EXPECT_EQ(LocalDayStart(fallBack), fallBack - 24h);
+    EXPECT_EQ(LocalDayStart(fallBack + 1h), fallBack + 1h);
+    EXPECT_EQ(FromLocalTime({.year = 2024, .month = 4, .day = 6, .hour = 23, .minute = 30}), fallBack - 30min);
+}
+
+#ifndef _WIN32  // the C library of Windows does not know these names
+
+std::tm CLocalTime(time_t moment) {
+    std::tm local{};
+    localtime_r(&moment, &local);
+    return local;
+}
+
+/// The first moment that the C library puts on the local day of `moment`.
+time_t CDayStart(time_t moment) {
+    const std::tm day = CLocalTime(moment);
+    const auto isEarlier = [&](time_t other) {
+        const std::tm local = CLocalTime(other);
+        return std::tie(local.tm_year, local.tm_yday) < std::tie(day.tm_year, day.tm_yday);
+    };
+    time_t after = moment, before = moment - 3600;
+    while (!isEarlier(before)) after = std::exchange(before, before - 3600);
+    while (after - before > 1) {
+        const time_t middle = before + (after - before) / 2;
+        (isEarlier(middle) ? before : after) = middle;
+    }
+    return after;
+}
+
+time_t Utc(int year, int month, int day, int hour = 0, int minute = 0) {
+    std::tm parts{.tm_min = minute, .tm_hour = hour, .tm_mday = day, .tm_mon = month - 1, .tm_year = year - 1900};
+    return timegm(&parts);
+}
+
+/// Where a year's rule, with two changes on full hours, cannot follow the clocks. A day on either side is left out
+/// too, for the starts of days.
+struct Inexpressible {
+    const char* zone;
+    time_t from, to;  // UTC
+    const char* why;
+};
+
+const Inexpressible Inexpressibles[] = {
+    {"Pacific/Apia", Utc(2011, 12, 30, 10), Utc(2012, 1, 1), "a third change: 30 December is skipped"},
+    {"America/Caracas", Utc(2016, 5, 1, 6, 30), Utc(2016, 5, 1, 7), "a change at 02:30"},
+    {"Africa/Casablanca", Utc(2012, 7, 20), Utc(2012, 8, 20, 3), "Ramadan: four changes"},
+    {"Africa/Casablanca", Utc(2013, 7, 7), Utc(2013, 8, 10, 3), "Ramadan: four changes"},
+    {"Africa/Casablanca", Utc(2014, 6, 28), Utc(2014, 8, 2, 3), "Ramadan: four changes"},
+    {"Africa/Casablanca", Utc(2015, 6, 14), Utc(2015, 7, 19, 3), "Ramadan: four changes"},
+    {"Africa/Casablanca", Utc(2016, 6, 5), Utc(2016, 7, 10, 3), "Ramadan: four changes"},
+    {"Africa/Casablanca", Utc(2017, 5, 21), Utc(2017, 7, 2, 3), "Ramadan: four changes"},
+    {"Africa/Casablanca", Utc(2018, 5, 13), Utc(2018, 6, 17, 3), "Ramadan: three changes"},
+    {"Africa/Casablanca", Utc(2029, 12, 30), Utc(2030, 1, 1), "Ramadan twice: three changes"},
+};
+
+bool IsInexpressible(const std::string& zone, time_t moment) {
+    return std::ranges::any_of(Inexpressibles, [&](const Inexpressible& range) {
+        return range.zone == zone && range.from - 86'400 <= moment && moment < range.to + 86'400;
+    });
+}
+
+/// Years with one change, with three or four, and zones that change by half an hour or at midnight.
+TEST(LocalTime, AgreesWithTheCLibraryOnRandomMomentsOf2010To2030) {
+    const char* const zones[] = {"Europe/Berlin",       "America/Santiago",  "America/Sao_Paulo",
+                                 "Australia/Lord_Howe", "Pacific/Apia",      "Europe/Moscow",
+                                 "America/Caracas",     "Africa/Casablanca", "Europe/Volgograd"};
+    // Besides the random moments, the turn of each year, where a year's rule may need a change that moves no clock.
+    std::vector<time_t> moments;
+    for (int year = 2010; year <= 2030; ++year) {
+        for (const int hour : {-13, -1, 0, 1, 13}) moments.push_back(Utc(year, 1, 1) + hour * 3600);
+    }
+    std::mt19937_64 random(14);
+    std::uniform_int_distribution<time_t> anyMoment(Utc(2010, 1, 1), Utc(2031, 1, 1) - 1);
+    std::generate_n(std::back_inserter(moments), 2000, [&] { return anyMoment(random); });
+
+    for (const std::string zone : zones) {
+        ASSERT_EQ(platform::SelectTimeZone(zone), platform::error::None) << zone;
+        for (const time_t moment : moments) {
+            if (IsInexpressible(zone, moment)) continue;
+            const DateTime ours = DateTime::FromUnixSeconds(moment);
+            const LocalTime local = ToLocalTime(ours);
+            const std::tm theirs = CLocalTime(moment);
+            ASSERT_EQ(std::tuple(local.year, local.month, local.day, local.hour, local.minute, local.dayOfWeek),
+                      std::tuple(theirs.tm_year + 1900, theirs.tm_mon + 1, theirs.tm_mday, theirs.tm_hour,
+                                 theirs.tm_min, theirs.tm_wday))
+                << zone << " " << moment;
+            ASSERT_EQ(LocalDayStart(ours).ToUnixSeconds(), CDayStart(moment)) << zone << " " << moment;
+        }
+    }
+}
+
+#endif
 
 }  // namespace
 }  // namespace qor::datetime

@@ -1,23 +1,39 @@
 #include "platform/time_zone.h"
 
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
+#include <vector>
 
 #include <unistd.h>
 
-// The C library has no rules to show, only local times. The rules are found by watching the clocks change.
+// The C library has no rules to show, only local times. Each year's rule is found by watching the clocks change
+// around that year, and fitting to what was seen the one pair of changes that a rule can hold, as Windows does with
+// its rules for single years: a year with one change begins or ends in the period that it does not change into.
 
 namespace platform {
 namespace {
 
-constexpr time_t Day = 24 * 60 * 60;
-constexpr time_t Week = 7 * Day;
+constexpr time_t Hour = 60 * 60;
+constexpr time_t Day = 24 * Hour;
+/// No zone is further than this from UTC.
+constexpr time_t Reach = 14 * Hour;
+constexpr time_t Never = LLONG_MAX;
 
-long UtcOffset(time_t moment) {
+/// Seconds east of UTC.
+using Offset = long;
+
+tm LocalAt(time_t moment) {
     tm local{};
     localtime_r(&moment, &local);
-    return local.tm_gmtoff;
+    return local;
+}
+
+Offset OffsetAt(time_t moment) {
+    return LocalAt(moment).tm_gmtoff;
 }
 
 time_t StartOfYear(int year) {
@@ -25,61 +41,195 @@ time_t StartOfYear(int year) {
     return timegm(&start);
 }
 
+struct Change {
+    time_t moment;  ///< the first second of the new offset
+    Offset before;
+
+    time_t WallClockBefore() const { return moment + before; }
+};
+
 /// The first moment in (`before`, `after`] with another offset than `before` has.
 time_t FindChange(time_t before, time_t after) {
-    const long offset = UtcOffset(before);
+    const Offset offset = OffsetAt(before);
     while (after - before > 1) {
         const time_t middle = before + (after - before) / 2;
-        (UtcOffset(middle) == offset ? before : after) = middle;
+        (OffsetAt(middle) == offset ? before : after) = middle;
     }
     return after;
 }
 
-TransitionRule RuleOfChange(time_t moment) {
-    const time_t wallClock = moment + UtcOffset(moment - 1);
+/// Clocks change at most every few weeks, so a look at each day finds every change.
+std::vector<Change> ChangesBetween(time_t from, time_t to) {
+    std::vector<Change> changes;
+    Offset offset = OffsetAt(from);
+    for (time_t moment = from; moment < to; moment += Day) {
+        const time_t next = std::min(moment + Day, to);
+        const Offset nextOffset = OffsetAt(next);
+        if (nextOffset != offset) {
+            const time_t found = FindChange(moment, next);
+            changes.push_back({found, OffsetAt(found - 1)});
+        }
+        offset = nextOffset;
+    }
+    return changes;
+}
+
+/// The offsets that a stretch of time had: `offsets[i]` from `starts[i]` to the next start.
+struct History {
+    explicit History(time_t start, time_t end) : end(end) { Append(start); }
+
+    void Append(time_t start) {
+        const tm local = LocalAt(start);
+        starts.push_back(start);
+        offsets.push_back(local.tm_gmtoff);
+        if (local.tm_isdst > 0) summerOffsets.push_back(local.tm_gmtoff);
+    }
+
+    /// Whether the clocks call `offset` summer time.
+    bool IsSummer(Offset offset) const { return std::ranges::find(summerOffsets, offset) != summerOffsets.end(); }
+
+    std::vector<time_t> starts;
+    std::vector<Offset> offsets;
+    std::vector<Offset> summerOffsets;
+    time_t end;
+};
+
+/// A year as a rule sees it: `outside` but from `from` to `to`, where it is `inside`.
+struct Fit {
+    Offset outside, inside;
+    time_t from = Never, to = Never;
+};
+
+/// How long `fit` differs from what the clocks did, on the scale of UTC.
+time_t ErrorOf(const Fit& fit, const History& history) {
+    time_t error = 0;
+    for (size_t i = 0; i < history.starts.size(); ++i) {
+        const time_t start = history.starts[i];
+        const time_t end = i + 1 < history.starts.size() ? history.starts[i + 1] : history.end;
+        const time_t insideStart = std::clamp(fit.from, start, end), insideEnd = std::clamp(fit.to, start, end);
+        if (fit.inside != history.offsets[i]) error += std::max<time_t>(insideEnd - insideStart, 0);
+        if (fit.outside != history.offsets[i]) error += end - start - std::max<time_t>(insideEnd - insideStart, 0);
+    }
+    return error;
+}
+
+/// The fit that differs least, with as few changes as serve. `candidates` are the changes that a rule of the year
+/// can name.
+Fit BestFit(const History& history, const std::vector<time_t>& candidates) {
+    std::vector<Offset> offsets = history.offsets;
+    std::ranges::sort(offsets);
+    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+
+    std::vector<time_t> bounds{-Never};
+    bounds.insert(bounds.end(), candidates.begin(), candidates.end());
+    bounds.push_back(Never);
+
+    Fit best{offsets.front(), offsets.front()};
+    time_t bestError = Never;
+    const auto consider = [&](const Fit& fit) {
+        if (const time_t error = ErrorOf(fit, history); error < bestError) {
+            best = fit;
+            bestError = error;
+        }
+    };
+    for (const Offset offset : offsets) consider({offset, offset});
+    for (size_t from = 0; from < bounds.size(); ++from) {
+        for (size_t to = from + 1; to < bounds.size(); ++to) {
+            if (from == 0 && to + 1 == bounds.size()) continue;
+            for (const Offset outside : offsets) {
+                for (const Offset inside : offsets) {
+                    if (inside != outside) consider({outside, inside, bounds[from], bounds[to]});
+                }
+            }
+        }
+    }
+    return best;
+}
+
+/// The change on the wall clock `wallClock` (seconds since 1970 as if it were UTC). Rules name full hours, so minutes
+/// are dropped; a change at the very end of the year stands at hour 24 of 31 December.
+TransitionRule RuleAt(time_t wallClock, int year) {
+    const bool isYearEnd = wallClock == StartOfYear(year + 1);
+    const time_t day = isYearEnd ? wallClock - Day : wallClock;
     tm local{};
-    gmtime_r(&wallClock, &local);
+    gmtime_r(&day, &local);
     return {.month = static_cast<uint16_t>(local.tm_mon + 1),
             .dayOfWeek = static_cast<uint16_t>(local.tm_wday),
             .week = static_cast<uint16_t>((local.tm_mday - 1) / 7 + 1),
-            .hour = static_cast<uint16_t>(local.tm_hour)};
+            .hour = static_cast<uint16_t>(isYearEnd ? 24 : local.tm_hour)};
 }
 
-TimeZoneRules DeriveRules(uint16_t year) {
-    tzset();
-    const time_t end = StartOfYear(year + 1);
-    time_t forward = 0, back = 0;
-    for (time_t moment = StartOfYear(year); moment + Week < end; moment += Week) {
-        const long change = UtcOffset(moment + Week) - UtcOffset(moment);
-        if (change != 0) (change > 0 ? forward : back) = FindChange(moment, moment + Week);
+int32_t BiasOf(Offset offset) {
+    return static_cast<int32_t>(-offset / 60);
+}
+
+/// A change into `offset`, at `wallClock` on the clock in force before it.
+struct Step {
+    time_t wallClock;
+    Offset offset;
+};
+
+/// A year that begins in one period and ends in the other needs a change that moves no clock at one of its ends:
+/// the start where the offset before it is east of UTC, or else the end, so that every UTC moment of the year sees
+/// the right period. Daylight time is what the clocks call summer time, or else the clock that is ahead.
+TimeZoneRules RulesOf(const Fit& fit, int year, const History& history) {
+    if (fit.inside == fit.outside) return {.bias = BiasOf(fit.outside)};
+
+    const auto edge = [&](Offset before) { return before >= 0 ? StartOfYear(year) : StartOfYear(year + 1); };
+    const Step intoInside{fit.from == -Never ? edge(fit.outside) : fit.from + fit.outside, fit.inside};
+    const Step intoOutside{fit.to == Never ? edge(fit.inside) : fit.to + fit.inside, fit.outside};
+
+    const bool insideIsDaylight =
+        history.IsSummer(fit.inside) || (!history.IsSummer(fit.outside) && fit.inside > fit.outside);
+    const Step& toDaylight = insideIsDaylight ? intoInside : intoOutside;
+    const Step& toStandard = insideIsDaylight ? intoOutside : intoInside;
+    return {.bias = BiasOf(toStandard.offset),
+            .toStandard = RuleAt(toStandard.wallClock, year),
+            .toDaylight = RuleAt(toDaylight.wallClock, year),
+            .daylightBias = BiasOf(toDaylight.offset) - BiasOf(toStandard.offset)};
+}
+
+/// The rule of `year` serves its UTC moments, for the local parts of a time, and its wall-clock times, for the
+/// moment at which the clock shows them; both are watched.
+TimeZoneRules DeriveRules(int year) {
+    const time_t start = StartOfYear(year), end = StartOfYear(year + 1);
+    History history(start - Reach, end + Reach);
+    std::vector<time_t> candidates;
+    for (const Change& change : ChangesBetween(start - Reach, end + Reach)) {
+        history.Append(change.moment);
+        if (change.WallClockBefore() >= start && change.WallClockBefore() <= end) candidates.push_back(change.moment);
     }
-
-    const auto biasAt = [](time_t moment) { return static_cast<int32_t>(-UtcOffset(moment) / 60); };
-    if (!forward || !back) return {.bias = biasAt(end - Day)};
-    return {.bias = biasAt(back),
-            .toStandard = RuleOfChange(back),
-            .toDaylight = RuleOfChange(forward),
-            .daylightBias = biasAt(forward) - biasAt(back)};
+    return RulesOf(BestFit(history, candidates), year, history);
 }
+
+/// Raised by `SelectTimeZone`, so that the environment is read only when it has changed.
+std::atomic<unsigned> zoneGeneration = 1;
 
 }  // namespace
 
 Error native::QueryTimeZone(uint16_t year, TimeZoneRules& rules) {
     // One for each thread, so that it needs no lock; without a destructor, so that the library can still unload.
-    thread_local struct {
-        char zone[64];
+    // Local parts are found with the rules of the UTC year and local moments with those of the local year, so
+    // around the turn of a year two are in use.
+    struct Entry {
+        unsigned generation;
         uint16_t year;
         TimeZoneRules rules;
-    } last{};
+    };
+    thread_local std::array<Entry, 4> known{};
+    thread_local size_t nextToReplace = 0;
 
-    const char* zone = std::getenv("TZ");
-    if (!zone) zone = ":";
-    if (last.year != year || std::strcmp(last.zone, zone) != 0) {
-        last.rules = DeriveRules(year);
-        last.year = year;
-        std::strncpy(last.zone, zone, sizeof last.zone - 1);
+    const unsigned generation = zoneGeneration.load(std::memory_order_acquire);
+    const auto found = std::ranges::find_if(
+        known, [&](const Entry& entry) { return entry.generation == generation && entry.year == year; });
+    if (found != known.end()) {
+        rules = found->rules;
+        return error::None;
     }
-    rules = last.rules;
+    Entry& entry = known[nextToReplace];
+    nextToReplace = (nextToReplace + 1) % known.size();
+    entry = {generation, year, DeriveRules(year)};
+    rules = entry.rules;
     return error::None;
 }
 
@@ -88,6 +238,7 @@ Error SelectTimeZone(const std::string& name) {
     if (name.empty() || access(("/usr/share/zoneinfo/" + name).c_str(), R_OK) != 0) return error::InvalidParameter;
     if (setenv("TZ", name.c_str(), 1) != 0) return error::GeneralFailure;
     tzset();
+    zoneGeneration.fetch_add(1, std::memory_order_acq_rel);
     return error::None;
 }
 

@@ -15,7 +15,11 @@ namespace platform {
 namespace {
 
 TransitionRule ToRule(const SYSTEMTIME& rule) {
-    return {.month = rule.wMonth, .dayOfWeek = rule.wDayOfWeek, .week = rule.wDay, .hour = rule.wHour};
+    return ReadTransitionRule({.month = rule.wMonth,
+                               .dayOfWeek = rule.wDayOfWeek,
+                               .day = rule.wDay,
+                               .hour = rule.wHour,
+                               .minute = rule.wMinute});
 }
 
 /// Before Windows Vista only the current year's rules can be had.

@@ -39,15 +39,15 @@ TimeZoneRules GetTimeZoneInformationForYear(uint16_t year) {
     return zone;
 }
 
-/// On the wall clock. Transitions fall on the full hour.
+/// On the wall clock. Transitions fall on the full hour; hour 24 is the end of the day.
 DateTime GetTransitionTime(uint16_t year, const TransitionRule& rule) {
-    const DateTime firstDay = SystemTimeToFileTime({.year = year, .month = rule.month, .day = 1, .hour = rule.hour});
+    const DateTime firstDay = SystemTimeToFileTime({.year = year, .month = rule.month, .day = 1});
     const int untilWeekday = (rule.dayOfWeek + 7 - FileTimeToSystemTime(firstDay).dayOfWeek) % 7;
     const int daysInMonth = static_cast<int>(DaysInMonth(rule.month - 1, year));
 
     int daysLater = untilWeekday + 7 * (rule.week - 1);
     while (daysLater >= daysInMonth) daysLater -= 7;
-    return firstDay + std::chrono::days(daysLater);
+    return firstDay + std::chrono::days(daysLater) + std::chrono::hours(rule.hour);
 }
 
 /// In the south, daylight time spans the turn of the year.
@@ -55,17 +55,40 @@ bool IsInDaylightPeriod(DateTime time, DateTime start, DateTime end) {
     return start <= end ? start <= time && time < end : start <= time || time < end;
 }
 
+/// One change of the clock, on the wall clock in force before it.
+struct Change {
+    DateTime wallClock;
+    minutes before, after;
+
+    DateTime Moment() const { return wallClock + before; }
+
+    /// When the clock moves forward, the wall times that it skips never occur.
+    bool Skips(DateTime time) const { return wallClock <= time && time < wallClock + (before - after); }
+};
+
+/// A year's two changes, as its rule gives them.
+struct Year {
+    Year(uint16_t year, const TimeZoneRules& zone)
+        : standardBias(zone.bias + zone.standardBias),
+          daylightBias(zone.bias + zone.daylightBias),
+          toDaylight{GetTransitionTime(year, zone.toDaylight), standardBias, daylightBias},
+          toStandard{GetTransitionTime(year, zone.toStandard), daylightBias, standardBias} {}
+
+    UtcOffset OffsetAt(DateTime time, Scale scale) const {
+        const bool isDaylight = scale == Scale::Utc
+                                    ? IsInDaylightPeriod(time, toDaylight.Moment(), toStandard.Moment())
+                                    : IsInDaylightPeriod(time, toDaylight.wallClock, toStandard.wallClock);
+        return isDaylight ? UtcOffset{daylightBias, true} : UtcOffset{standardBias};
+    }
+
+    minutes standardBias, daylightBias;
+    Change toDaylight, toStandard;
+};
+
 UtcOffset GetUtcOffset(DateTime time, uint16_t year, Scale scale) {
     const TimeZoneRules zone = GetTimeZoneInformationForYear(year);
     if (!zone.HasDaylightTime()) return {minutes(zone.bias)};
-
-    const minutes standardBias(zone.bias + zone.standardBias), daylightBias(zone.bias + zone.daylightBias);
-    DateTime start = GetTransitionTime(year, zone.toDaylight), end = GetTransitionTime(year, zone.toStandard);
-    if (scale == Scale::Utc) {
-        start = start + standardBias;
-        end = end + daylightBias;
-    }
-    return IsInDaylightPeriod(time, start, end) ? UtcOffset{daylightBias, true} : UtcOffset{standardBias};
+    return Year(year, zone).OffsetAt(time, scale);
 }
 
 }  // namespace
@@ -90,7 +113,17 @@ LocalTime ToLocalTime(DateTime time) {
 
 DateTime FromLocalTime(const CalendarTime& time) {
     const DateTime wallClock = SystemTimeToFileTime(time);
-    return wallClock + GetUtcOffset(wallClock, time.year, Scale::WallClock).bias;
+    const TimeZoneRules zone = GetTimeZoneInformationForYear(time.year);
+    if (!zone.HasDaylightTime()) return wallClock + minutes(zone.bias);
+
+    // A wall time that the clock skips stands for the first moment after it: the change itself. A change at the
+    // first moment of the year moves no clock; it tells in which period the year begins.
+    const Year year(time.year, zone);
+    const DateTime yearStart = SystemTimeToFileTime({.year = time.year, .month = 1, .day = 1});
+    for (const Change& change : {year.toDaylight, year.toStandard}) {
+        if (change.wallClock != yearStart && change.Skips(wallClock)) return change.Moment();
+    }
+    return wallClock + year.OffsetAt(wallClock, Scale::WallClock).bias;
 }
 
 DateTime LocalDayStart(DateTime time) {

@@ -102,10 +102,11 @@ inline uint32_t GetLocalDayOfWeek(DateTime time) {
     return ToLocalTime(time).dayOfWeek;
 }
 
-/// The moment at which the wall clock shows `time`.
+/// The moment at which the wall clock shows `time`: the first, when the clock is set back over it, and the first moment
+/// after it, when the clock skips it.
 DateTime FromLocalTime(const platform::CalendarTime& time);
 
-/// The midnight that begins the local day of `time`.
+/// The first moment of the local day of `time`: its midnight, or where the clock skips midnight, the moment it does.
 DateTime LocalDayStart(DateTime time);
 
 }  // namespace qor::datetime
