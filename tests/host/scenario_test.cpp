@@ -1,18 +1,21 @@
 #include "tests/support/scenario_test.h"
 
-#include "platform/time_zone.h"
-
 namespace host {
 namespace {
 
+// A Windows process cannot choose its zone: a scenario is played in the machine's, whichever it names.
+#ifdef _WIN32
+constexpr bool ZonesAreChosen = false;
+#else
+constexpr bool ZonesAreChosen = true;
+#endif
+
 TEST(Scenario, AComplaintNamesTheField) {
-    // Where a process cannot choose its zone, a scenario is played in the machine's, whichever it names.
-    const bool zonesAreChosen = platform::SelectTimeZone("UTC") != platform::error::NotSupported;
     const std::string mia = R"({"users": {"mia": {"sid": "S-1-5-21-1-2-3-1001"}}, )";
     const std::pair<std::string, const char*> cases[] = {
         {"{\n\"users\": }", "line 2: "},
         {R"({"users": {"mia": {"sid": "bogus"}}})", "users.mia.sid: must be a SID"},
-        {R"({"timeZone": "Mars/Olympus"})", zonesAreChosen ? "timeZone: no such time zone" : nullptr},
+        {R"({"timeZone": "Mars/Olympus"})", ZonesAreChosen ? "timeZone: no such time zone" : nullptr},
         {R"({"colour": "red"})", "colour: is not a field"},
         {mia + R"("steps": [{}, {"logOn": "max"}]})", "steps[1].logOn: no such user"},
         {mia + R"("steps": [{"logon": "mia"}]})", "steps[0].logon: is not a field"},
