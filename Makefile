@@ -30,11 +30,10 @@ tsan:
 
 windows:
 	@$(INSTALL) build windows
-	@$(call compile,win32,tutelix)
+	@$(call compile,win32)
 	scripts/check-dll i686-w64-mingw32-objdump build/win32/tutelix.dll
-	@$(call compile,win64)
 	@scripts/wine-run wineboot --init >/dev/null 2>&1
-	$(CTEST) win64
+	$(CTEST) win32
 
 bench:
 	@$(INSTALL) build bench

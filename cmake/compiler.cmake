@@ -28,8 +28,12 @@ add_compile_definitions(BOOST_ALL_NO_LIB BOOST_REGEX_STANDALONE BOOST_REGEX_NO_W
 
 if(TUTELIX_SANITIZE)
     add_compile_options(-fsanitize=${TUTELIX_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
-    # With some sizes of the code, mold 1.10 begins the RELRO segment in an unmapped page, and the program cannot load.
-    add_link_options(-fsanitize=${TUTELIX_SANITIZE} -fuse-ld=mold -Wl,-z,norelro)
+    # The sanitised programs are large, and lld links them about four times faster than GNU ld. It is found as ld.lld
+    # among the compiler's own programs, so that GCC and clang take the same one.
+    find_program(TUTELIX_LLD ld.lld-16 REQUIRED)
+    file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/linker)
+    file(CREATE_LINK ${TUTELIX_LLD} ${PROJECT_BINARY_DIR}/linker/ld.lld SYMBOLIC)
+    add_link_options(-fsanitize=${TUTELIX_SANITIZE} -B${PROJECT_BINARY_DIR}/linker -fuse-ld=lld)
 endif()
 
 # With paths relative to the checkout, every checkout on a machine shares one cache.

@@ -1,4 +1,4 @@
-# Cross-builds for Windows. MINGW_ARCH is i686 (the product) or x86_64 (which Wine can run).
+# Cross-builds for Windows. MINGW_ARCH is i686 for the product, which Wine's 32-bit loader runs.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR ${MINGW_ARCH})
 set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES MINGW_ARCH)

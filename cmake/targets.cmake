@@ -6,8 +6,9 @@ set(TUTELIX_STANDARD_HEADERS
     <span> <stdexcept> <string> <string_view> <unordered_map> <utility> <vector>)
 target_precompile_headers(standard_headers PRIVATE ${TUTELIX_STANDARD_HEADERS})
 
-# tutelix_add_library(NAME [DEPENDENCY...]): a static library of every source file below the current folder.
-# Of the folders named posix/ and windows/, only the one for the target system is taken.
+# tutelix_add_library(NAME [DEPENDENCY...]): a static library of every source file below the current folder but the
+# files named main.cpp, which belong to the folder's program or library. Of the folders named posix/ and windows/,
+# only the one for the target system is taken.
 function(tutelix_add_library name)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} *.cpp)
     if(WIN32)
@@ -15,7 +16,7 @@ function(tutelix_add_library name)
     else()
         list(FILTER sources EXCLUDE REGEX "(^|/)windows/")
     endif()
-    list(REMOVE_ITEM sources main.cpp)
+    list(FILTER sources EXCLUDE REGEX "(^|/)main\\.cpp$")
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARGN})

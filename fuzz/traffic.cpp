@@ -63,7 +63,7 @@ void FuzzSocialNetwork(Product& product, Input input) {
     constexpr std::string_view Forbidden = "\npost|network=facebook|page=im|me=mia|to0=eve|to1=mia|body=";
     std::vector<std::string> chunks = input.Chunks();
     const Response response = Response::Of(host::AnalysisEngine::ContentType, chunks);
-    chunks.push_back(std::string(Forbidden) + "hello");
+    chunks.push_back(std::string(Forbidden).append("hello"));
     Request request = Request::Post("http://social.example/", chunks);
     request.SetField("Content-Type", host::AnalysisEngine::ContentType);
 

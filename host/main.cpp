@@ -1,9 +1,15 @@
 #include <charconv>
+#include <cstdio>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <span>
 #include <sstream>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include <boost/json/object.hpp>
 #include <boost/json/serialize.hpp>
@@ -181,6 +187,10 @@ ExitStatus Complain(std::string_view complaint, ExitStatus status) {
 
 int main(int count, char** arguments) {
     using namespace host;
+#ifdef _WIN32
+    // A transcript is the same file on every system: no carriage returns before the line ends.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     try {
         return Run(ParseOptions(std::span(arguments, count).subspan(1)));
     } catch (const BadCommand& error) {

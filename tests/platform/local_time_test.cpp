@@ -10,6 +10,7 @@
 #include "platform/substitution.h"
 #include "platform/time_zone.h"
 #include "qor/system/datetime/datetime.h"
+#include "tests/support/time_zone.h"
 
 namespace qor::datetime {
 
@@ -34,15 +35,9 @@ constexpr Change ChangesOf2024[] = {
     {"America/New_York", 1'710'054'000, 1, 3}, {"America/New_York", 1'730'613'600, 1, 1},
     {"Australia/Sydney", 1'712'419'200, 2, 2}, {"Australia/Sydney", 1'728'144'000, 1, 3}};
 
-/// A Windows process cannot choose its zone: there the tests are run once for each, and check the one they are in.
-bool EnterZone(const std::string& zone) {
-    const char* given = std::getenv("TZ");
-    return platform::SelectTimeZone(zone) == platform::error::None || (given && given == zone);
-}
-
 TEST(LocalTime, FollowsEachChangeOfTheClocks) {
     for (const auto& [zone, moment, hourBefore, hourAfter] : ChangesOf2024) {
-        if (!EnterZone(zone)) continue;
+        if (!tests::EnterZone(zone)) continue;
         SCOPED_TRACE(testing::Message() << zone << " " << moment);
         const DateTime change = DateTime::FromUnixSeconds(moment);
         const LocalTime before = ToLocalTime(change - 1s), after = ToLocalTime(change);
@@ -129,7 +124,7 @@ TEST(LocalTime, ASundayWhoseMidnightIsSkippedStartsAtTheChange) {
     const std::pair<const char*, int64_t> changes[] = {{"America/Santiago", 1'725'768'000},
                                                        {"America/Sao_Paulo", 1'541'300'400}};
     for (const auto& [zone, moment] : changes) {
-        if (!EnterZone(zone)) continue;
+        if (!tests::EnterZone(zone)) continue;
         SCOPED_TRACE(zone);
         ExpectSundayStartsAtTheChange(DateTime::FromUnixSeconds(moment));
     }

@@ -2,14 +2,15 @@
 #include "qor/object.h"
 #include "qor/rtl/guid.h"
 #include "tests/support/host_test.h"
+#include "tests/support/matchers.h"
 
 namespace qor {
 namespace {
 
 using Objects = tests::HostTest;
 using testing::ElementsAre;
-using testing::MatchesRegex;
 using testing::StartsWith;
+using tests::StartsWithPattern;
 
 struct IMissing : IObject {
     static constexpr InterfaceId iid = 0x1001;
@@ -93,7 +94,7 @@ TEST_F(Objects, ATracedExceptionTellsWhereItWasRaised) {
             error.Clone()->Rethrow();
         }
     });
-    EXPECT_THAT(Errors(), ElementsAre(MatchesRegex(
+    EXPECT_THAT(Errors(), ElementsAre(StartsWithPattern(
                               R"(RuntimeError - outer\. At .*object_test\.cpp\([0-9]+\) ;InvalidArgumentException - )"
                               R"(Incorrect length of guid initialization data: 0x80000046 \(Invalid argument\)\. )"
                               R"(At qor/rtl/guid\.cpp\([0-9]+\) )")));

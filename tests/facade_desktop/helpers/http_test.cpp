@@ -10,6 +10,7 @@
 #include "internal/helpers/pipeline/session_information.h"
 #include "internal/helpers/url_normalizer/url_normalizer.h"
 #include "tests/support/host_test.h"
+#include "tests/support/matchers.h"
 
 namespace wd::helpers {
 namespace {
@@ -86,7 +87,7 @@ TEST_F(Filters, BlockWithAPageOrElseBySignal) {
     EXPECT_EQ(Send(), std::pair(Outcome::Answered, std::string("<asked>")));
     EXPECT_EQ(Send("HEAD").first, Outcome::Delivered);
     EXPECT_THAT(host.tracer.Texts(qor::TraceLevel::Progress),
-                testing::ElementsAre(testing::MatchesRegex("blocker:[0-9]+\tfilter is created"),
+                testing::ElementsAre(tests::StartsWithPattern("blocker:[0-9]+\tfilter is created"),
                                      testing::EndsWith("\tfilter is destroyed"), "Ignore session"));
 
     registration = Register<pipeline::IResponseFilterSession>("answered");

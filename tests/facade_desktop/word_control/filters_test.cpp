@@ -1,13 +1,13 @@
 #include "facade_desktop/parental_control_task/filter_holder/filter_holder.h"
 #include "host/task/product.h"
 #include "tests/facade_desktop/word_control/word_controls_test.h"
+#include "tests/support/matchers.h"
 
 namespace tests {
 namespace {
 
 using host::Request;
 using testing::Contains;
-using testing::ContainsRegex;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -111,7 +111,7 @@ TEST_F(WordFilters, TracesShowAliasesAndTheRestOnlyWithTheHostOption) {
     controls.OnStart(settings);
     pipeline.Send(mia, request);
     for (const char* secret : {"ller", "555", "casino", "poker"}) EXPECT_FALSE(host.tracer.Mentions(secret)) << secret;
-    EXPECT_THAT(host.tracer.Texts(Progress), Contains(ContainsRegex("^request_filter:[0-9]+\tURL verdict: ")));
+    EXPECT_THAT(host.tracer.Texts(Progress), Contains(StartsWithPattern("request_filter:[0-9]+\tURL verdict: ")));
     EXPECT_TRUE(host.tracer.Mentions("PersonalInfoControlVerdicter { foundWordsCount = 1 [ 0: \"surname\"]  }"));
     EXPECT_TRUE(host.tracer.Mentions("url = http://a.example, referer = http://b.example, charset"));
 

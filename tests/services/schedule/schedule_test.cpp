@@ -3,6 +3,7 @@
 #include "services/schedule/evaluation.h"
 #include "services/schedule/printers.h"
 #include "tests/support/host_test.h"
+#include "tests/support/time_zone.h"
 
 namespace wd::services {
 namespace {
@@ -67,7 +68,7 @@ TEST_F(Schedule, GivesTheTimeToTheFirstRestriction) {
 }
 
 TEST_F(Schedule, CountsTheRealHoursOfADaylightChange) {
-    if (platform::SelectTimeZone("Europe/Berlin")) GTEST_SKIP();
+    if (!tests::EnterZone("Europe/Berlin")) GTEST_SKIP() << "runs with TZ=Europe/Berlin";
     EXPECT_EQ(EvaluateTimeRestriction(Forbidding(Sunday, 4), At("2024-03-31 00:30:00"), {}).remaining, 2h + 30min);
     EXPECT_EQ(EvaluateTimeRestriction(Forbidding(Sunday, 4), At("2024-10-27 00:30:00"), {}).remaining, 4h + 30min);
     const TimeRestriction longerThanTheDay{.weekLimits = {{Sunday, 23 * 3600 + 1800}}};
