@@ -28,7 +28,7 @@ public:
         for (const host::Field& step : host::Field::Parse(tests::EveryControlActs).Items()) Play(step);
         product.Stop();
         host.ReleaseModuleObjects();
-        EXPECT_TRUE(host.IsModuleIdle());
+        EXPECT_TRUE(host.IsModuleIdle()) << testing::PrintToString(host::ReferenceFaults());
 
         const TaskContext stored = records_.StoredContext();
         ASSERT_EQ(stored.socialNetworkContext.size(), 1u);
