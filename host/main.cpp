@@ -155,7 +155,7 @@ bool WithLibrary(const std::string& path, const std::function<bool(Host&)>& comm
         Host host(exports);
         succeeded = command(host);
         host.ReleaseModuleObjects();
-        if (!host.IsModuleIdle()) throw std::runtime_error("the library still holds objects or memory");
+        if (!host.IsModuleIdle()) throw std::runtime_error("the library still holds objects, memory or references");
         exports.lastReferenceReleased();
     }
     if (platform::SharedLibrary::IsLoaded(path)) throw std::runtime_error("the library did not unload");

@@ -3,6 +3,7 @@
 namespace host {
 
 Host::Host(const wd::ModuleExports& module) : module(module) {
+    ForgetDestroyedResidents();  // what an earlier host left was told while it was still there
     locator.Provide<qor::IAllocator>(allocator);
     locator.Provide<qor::ITracer>(tracer);
     locator.Provide<qor::ITimer>(clock.timer);
@@ -23,7 +24,7 @@ void Host::ReleaseModuleObjects() {
 }
 
 bool Host::IsModuleIdle() const {
-    return module.canUnloadModule() == qor::result::Ok && allocator.BlocksHeld() == 0;
+    return module.canUnloadModule() == qor::result::Ok && allocator.BlocksHeld() == 0 && ReferenceFaults().empty();
 }
 
 Feature* Host::Find(std::type_index type) const {

@@ -58,7 +58,8 @@ public:
 
     void ReleaseModuleObjects();
 
-    /// Whether the library could be unloaded now, with all of the host's memory back.
+    /// Whether the library could be unloaded now, with all of the host's memory back and every object of the host's
+    /// at the count of references that it began with (`ReferenceFaults` tells which is not).
     bool IsModuleIdle() const;
 
     const wd::ModuleExports& module;

@@ -11,9 +11,11 @@ qor::ResultCode Locator::GetInterface(qor::InterfaceId id, uint32_t instance, qo
     const auto found = entries_.find({id, instance});
     if (found == entries_.end() || found->second.withheld) return qor::result::InterfaceNotSupported;
 
-    *out = found->second.resident;
-    return *out ? qor::result::Ok
-                : qor::Boundary(nullptr, [&] { *out = SharedObject(found->first, found->second).detach(); });
+    if (qor::IObject* resident = found->second.resident) {
+        *out = qor::objptr_t<qor::IObject>(resident).detach();  // the caller releases it, as with any host
+        return qor::result::Ok;
+    }
+    return qor::Boundary(nullptr, [&] { *out = SharedObject(found->first, found->second).detach(); });
 }
 
 qor::objptr_t<qor::IObject> Locator::SharedObject(Key key, const Entry& entry) {

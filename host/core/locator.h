@@ -12,7 +12,7 @@ namespace host {
 
 /// Answers an interface id and an instance with a service of the host's, or with one of the module's own classes.
 /// It is filled before other threads run.
-class Locator : public qor::ResidentObject<qor::IServiceLocator> {
+class Locator : public Resident<qor::IServiceLocator> {
 public:
     struct Key {
         qor::InterfaceId id;
@@ -71,7 +71,7 @@ private:
         bool withheld = false;
     };
 
-    struct HostClass : qor::ResidentObject<qor::IObjectFactory> {
+    struct HostClass : Resident<qor::IObjectFactory> {
         qor::ResultCode CreateInstance(qor::IServiceLocator*, qor::InterfaceId id, void** out) override {
             return object->QueryInterface(id, out);
         }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <string>
+#include <typeinfo>
+#include <vector>
 
 #include "qor/object.h"
 
@@ -23,9 +26,50 @@ private:
     std::atomic<qor::ResultCode> failure_ = qor::result::Ok;
 };
 
+namespace detail {
+
+/// What the ledger of references reads of an object of the host's.
+class Tally {
+public:
+    virtual uint32_t References() const = 0;
+    virtual bool WasOverReleased() const = 0;
+    virtual std::string Name() const = 0;
+
+protected:
+    ~Tally() = default;
+};
+
+void Enter(const Tally& object);
+void Leave(const Tally& object);
+
+}  // namespace detail
+
+/// An object of the host's that the module may hold, and that its owner outlives. Like a real host's, it counts the
+/// references that it hands out, and the ledger below can tell when the module has lost or doubled one.
+template <class... Interfaces>
+class Resident : public qor::ResidentObject<Interfaces...>, private detail::Tally {
+public:
+    Resident() { detail::Enter(*this); }
+    Resident(const Resident&) = delete;
+    Resident& operator=(const Resident&) = delete;
+    ~Resident() { detail::Leave(*this); }
+
+private:
+    uint32_t References() const final { return qor::ResidentObject<Interfaces...>::References(); }
+    bool WasOverReleased() const final { return qor::ResidentObject<Interfaces...>::WasOverReleased(); }
+    std::string Name() const final { return typeid(*this).name(); }
+};
+
+/// The objects of the host's whose references are not as they began: each one that is held beyond its owner's
+/// reference now, or was destroyed while held, or was released more often than it was referenced. Any thread.
+std::vector<std::string> ReferenceFaults();
+
+/// Clears the faults of the objects that are gone.
+void ForgetDestroyedResidents();
+
 /// A service that lives as long as the host does.
 template <class... Interfaces>
-class Service : public qor::ResidentObject<Interfaces...>, public Failable {};
+class Service : public Resident<Interfaces...>, public Failable {};
 
 /// Makes a short-lived object of the host's, derived from `qor::SimpleObjectBase`. Unlike the module's own objects it
 /// does not keep the library loaded.

@@ -20,7 +20,7 @@ ResultCode Give(T& object, Interface** out) {
     return Ok;
 }
 
-class Connection : public qor::ResidentObject<IConnection, IUrl> {
+class Connection : public Resident<IConnection, IUrl> {
 public:
     explicit Connection(const Exchange& exchange) : exchange_(exchange) {}
 
@@ -42,7 +42,7 @@ private:
 };
 
 template <class IHeader, class Kind>
-class Header : public qor::ResidentObject<IHeader> {
+class Header : public Resident<IHeader> {
 public:
     explicit Header(Kind& message) : message_(message) {}
 
@@ -70,7 +70,7 @@ struct RequestHeader : Header<IRequestMessageHeader, Request> {
 };
 
 /// Takes a filter's orders about its message.
-class Steering : public qor::ResidentObject<ISessionController, IDataModifier> {
+class Steering : public Resident<ISessionController, IDataModifier> {
 public:
     Steering(Exchange& exchange, Message& message) : exchange_(exchange), message_(message) {}
 
@@ -136,7 +136,7 @@ private:
 };
 
 template <class ISession>
-class Session : public qor::ResidentObject<ISession> {
+class Session : public Resident<ISession> {
 public:
     Session(Exchange& exchange, Message& message)
         : message_(message), connection_(exchange), requestHeader_(exchange.request), steering_(exchange, message) {}

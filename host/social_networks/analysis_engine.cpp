@@ -12,7 +12,7 @@ using qor::ResultCode;
 using qor::WString;
 
 /// One line, which the setters change in place.
-class Event : public qor::ResidentObject<IEventProperties> {
+class Event : public Resident<IEventProperties> {
 public:
     explicit Event(std::string& line) : line_(line) {}
 

@@ -1,6 +1,7 @@
 #include "computer_control/user_session.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "computer_control/trace.h"
 #include "internal/helpers/enum_tools/enum_converter.h"
@@ -71,17 +72,25 @@ bool CUserSession::BeginConnecting() {
 }
 
 void CUserSession::Down() {
+    // A report that cannot be made must not keep the session up: its time would go on counting, and the next logon
+    // would find it running. The caller hears of the report once the session is down.
+    std::exception_ptr unreported;
     {
         const TransitionGuard guard(*this);
         TraceMessage(Info, "CUserSession: down user session, state: %d, checking: %d", m_holder.GetState(), m_enabled);
         if (m_enabled) {
             m_holder.UpdateDuration();
-            ReportDown();
+            try {
+                ReportDown();
+            } catch (...) {
+                unreported = std::current_exception();
+            }
         }
         ChangeState(SessionState::Down, "Down");
     }
     m_monitoring = false;
     for (const auto& checker : m_checkers) checker->Reset();
+    if (unreported) std::rethrow_exception(unreported);
 }
 
 void CUserSession::ReportDown() {

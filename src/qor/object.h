@@ -72,12 +72,32 @@ private:
     std::atomic<uint32_t> references_ = 1;
 };
 
-/// An object whose owner outlives every reference to it, so that none is counted.
+/// An object whose owner outlives every reference to it. It never destroys itself, but counts its references as any
+/// other object does, so that the owner can tell one that was never given back or one given back twice. The owner
+/// holds the first.
 template <class... Interfaces>
 class ResidentObject : public Implements<Interfaces...> {
 public:
-    uint32_t AddRef() final { return 1; }
-    uint32_t Release() final { return 1; }
+    uint32_t AddRef() final { return references_.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+    uint32_t Release() final {
+        const uint32_t remaining = references_.fetch_sub(1, std::memory_order_acq_rel) - 1;
+        if (remaining == 0) overReleased_ = true;  // a counted object would be gone by now
+        return remaining;
+    }
+
+    uint32_t References() const { return references_.load(std::memory_order_acquire); }
+
+    /// Whether its count ever fell to 0: someone gave a reference back twice.
+    bool WasOverReleased() const { return overReleased_; }
+
+protected:
+    ResidentObject() = default;
+    ~ResidentObject() = default;
+
+private:
+    std::atomic<uint32_t> references_ = 1;
+    std::atomic<bool> overReleased_ = false;
 };
 
 /// The service block: what nearly every class needs of the host. Plain classes may derive from it too.

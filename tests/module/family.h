@@ -40,4 +40,14 @@ inline constexpr const char* EveryControlActs = R"([
     {"addApplication": "explorer", "user": "mia"},
     {"at": "15:01:01", "logOff": "mia"}])";
 
+/// What shows that the controls are still on for mia.
+inline constexpr const char* EveryControlHolds = R"([
+    {"at": "15:01:02", "logOn": "mia"},
+    {"user": "mia", "launch": "poker"},
+    {"user": "mia", "get": "https://www.bing.com/search?q=cats"},
+    {"user": "mia", "get": "http://casino.example/"},
+    {"user": "mia", "get": "http://horror.example/"},
+    {"user": "mia", "post": "http://prizes.example/", "body": ["vodka"]},
+    {"logOff": "mia"}])";
+
 }  // namespace tests

@@ -1,5 +1,6 @@
 #include "host/task/records.h"
 #include "tests/module/family.h"
+#include "tests/module/module_allocations.h"
 #include "tests/support/scenario_test.h"
 
 namespace wd {
@@ -10,7 +11,7 @@ using namespace parental_control;
 /// One short run of the whole product, in which something goes wrong.
 class Ordeal {
 public:
-    Ordeal() {
+    explicit Ordeal(const ModuleExports& module = Module) : host(module) {
         player_.Configure(host::Field::Parse(tests::EveryControl, "examples"));
         const UserId& mia = host.Get<host::Users>().Named("mia").id;
         const auto today = static_cast<uint32_t>(qor::datetime::LocalDayStart(host.clock.Now()).ToUnixSeconds());
@@ -21,14 +22,24 @@ public:
              .computerControlContext = {{mia, UsedSeconds, today, 0}}});
     }
 
-    /// Afterwards the library can unload, and nothing that was stored has been lost.
-    void Endure() {
+    /// The family's day, in which something goes wrong. Afterwards the library can unload, and nothing that was stored
+    /// has been lost. Where the trouble passes, `settle` ends it before the day does, and then every control holds,
+    /// once a task that said that it could not start has been started again.
+    void Endure(const std::function<void()>& settle = {}) {
         host::Product& product = host.Get<host::Product>();
-        product.Start();
+        const qor::ResultCode started = product.Start();
         for (const host::Field& step : host::Field::Parse(tests::EveryControlActs).Items()) Play(step);
+        if (settle) {
+            settle();
+            if (qor::Failed(started)) {
+                product.Stop();
+                ASSERT_EQ(product.Start(), qor::result::Ok);
+            }
+            ExpectControlsHold();
+        }
         product.Stop();
         host.ReleaseModuleObjects();
-        EXPECT_TRUE(host.IsModuleIdle());
+        EXPECT_TRUE(host.IsModuleIdle()) << testing::PrintToString(host::ReferenceFaults());
 
         const TaskContext stored = records_.StoredContext();
         ASSERT_EQ(stored.socialNetworkContext.size(), 1u);
@@ -40,7 +51,7 @@ public:
                     testing::Contains(testing::Field(&ApplicationUsageContext::usedTime, testing::Ge(UsedSeconds))));
     }
 
-    host::Host host{Module};
+    host::Host host;
 
 private:
     static constexpr uint32_t UsedSeconds = 600;
@@ -54,6 +65,21 @@ private:
         }
     }
 
+    /// A failure may cost what was under way, but it switches no control off for later.
+    void ExpectControlsHold() {
+        host.transcript.TakeTexts();
+        for (const host::Field& step : host::Field::Parse(tests::EveryControlHolds).Items()) Play(step);
+        const std::vector<std::string> events = host.transcript.TakeTexts();
+        for (const char* event : {"computer time starts", "poker is blocked (black list)",
+                                  "GET https://www.bing.com/search?q=cats  ->  redirect to "
+                                  "https://www.bing.com/search?q=cats&adlt=strict",
+                                  "GET http://casino.example/  ->  block page (black list)",
+                                  "GET http://horror.example/  ->  block page (categories 22)",
+                                  "sends the key word \"vodka\" to http://prizes.example/"}) {
+            EXPECT_THAT(events, testing::Contains(testing::EndsWith(event)));
+        }
+    }
+
     host::Player player_{host};
     host::Records& records_ = host.Get<host::Records>();
 };
@@ -63,17 +89,44 @@ TEST(Faults, EachAllocationFailsInTurn) {
     {
         Ordeal undisturbed;
         const size_t before = undisturbed.host.allocator.Requests();
-        undisturbed.Endure();
-        allocations = undisturbed.host.allocator.Requests() - before;
+        undisturbed.Endure([&] { allocations = undisturbed.host.allocator.Requests() - before; });
     }
     ASSERT_GT(allocations, 100u);
     for (size_t failing = 1; failing <= allocations && !HasFailure(); ++failing) {
         SCOPED_TRACE(testing::Message() << "allocation " << failing << " of " << allocations);
         Ordeal ordeal;
         ordeal.host.allocator.FailRequest(failing);
-        ordeal.Endure();
+        ordeal.Endure([&] { ordeal.host.allocator.FailRequest(0); });
     }
 }
+
+/// The library's own requests of `operator new`, which it makes where the host's allocator is not asked, are refused
+/// one by one: every `Shards`-th of them in each shard, so that the shards can run side by side.
+struct EachOperatorNewFailsInTurn : testing::TestWithParam<size_t> {
+    static constexpr size_t Shards = 8;
+};
+
+TEST_P(EachOperatorNewFailsInTurn, AndNothingIsLost) {
+    size_t requests = 0;
+    {
+        Ordeal undisturbed(tests::LoadedModule());
+        std::optional<tests::ModuleAllocations> counted(std::in_place);
+        undisturbed.Endure([&] {
+            requests = counted->Requests();
+            counted.reset();
+        });
+    }
+    ASSERT_GT(requests, 500u);
+    for (size_t failing = GetParam() + 1; failing <= requests && !HasFailure(); failing += Shards) {
+        SCOPED_TRACE(testing::Message() << "operator new " << failing << " of " << requests);
+        Ordeal ordeal(tests::LoadedModule());
+        std::optional<tests::ModuleAllocations> refusing(std::in_place, failing);
+        ordeal.Endure([&] { refusing.reset(); });
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, EachOperatorNewFailsInTurn,
+                         testing::Range<size_t>(0, EachOperatorNewFailsInTurn::Shards));
 
 TEST(Faults, EachServiceIsAbsentAndThenFailsInTurn) {
     const auto services = Ordeal().host.locator.Keys();

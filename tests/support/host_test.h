@@ -33,7 +33,8 @@ protected:
 
     ~HostTest() override {
         host.ReleaseModuleObjects();
-        EXPECT_TRUE(host.IsModuleIdle()) << "objects of the module live on";
+        EXPECT_TRUE(host.IsModuleIdle()) << "objects of the module live on, or it holds references of the host's: "
+                                         << testing::PrintToString(host::ReferenceFaults());
     }
 
     std::vector<std::string> Errors() const { return host.tracer.Texts(qor::TraceLevel::Error); }

@@ -79,7 +79,11 @@ Mask::Mask(std::string_view mask) {
     if (auto wildcards = WildcardMatcher::Parse(mask)) {
         matches_ = std::move(*wildcards);
     } else {
-        matches_ = RegexMatcher{boost::regex(MaskToRegex(mask))};
+        try {
+            matches_ = RegexMatcher{boost::regex(MaskToRegex(mask))};
+        } catch (const boost::regex_error& error) {
+            throw BadMask(error.what());
+        }
     }
 }
 

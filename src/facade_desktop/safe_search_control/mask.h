@@ -1,16 +1,22 @@
 #pragma once
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace wd::safe_search_control {
 
+/// A mask that makes no regular expression.
+struct BadMask : std::runtime_error {
+    using runtime_error::runtime_error;
+};
+
 /// Which addresses a rule is for. "*" stands for any text, "?" for any character, "\?" for a question mark and "." for
 /// a dot; everything else means what it does in a Perl regular expression.
 class Mask {
 public:
-    /// Raises when `mask` makes no regular expression.
+    /// Raises `BadMask` when `mask` makes no regular expression, and `std::bad_alloc` when memory runs out.
     explicit Mask(std::string_view mask);
 
     static std::string MaskToRegex(std::string_view mask);

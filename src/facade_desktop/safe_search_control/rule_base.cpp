@@ -42,8 +42,12 @@ void AddRule(qor::ITracer* tracer, IXmlStorageNode& item, Rules& rules) {
     const std::string maskText = ReadChildNodeValue(item, u"Mask");
     std::string rule = ReadChildNodeValue(item, u"Rule");
 
+    // Only a bad mask costs its rule. Any other failure, such as memory running out, fails the whole base, so that
+    // a rule is never lost without a word to the host.
     std::optional<Mask> mask;
-    if (qor::Failed(qor::Boundary(tracer, [&] { mask.emplace(maskText); }))) {
+    try {
+        mask.emplace(maskText);
+    } catch (const BadMask&) {
         QOR_TRACE(tracer, Warning) << "Rule skipped (mask incorrect): " << maskText;
         return;
     }

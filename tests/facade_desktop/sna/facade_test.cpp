@@ -20,14 +20,14 @@ using Texts = std::vector<std::string>;
 struct ScriptedEngine : host::Service<IAnalysisEngine, IAnalysisContext, IAnalysisSession> {
     ResultCode CreateRequestAnalysis(const HttpRequestDescription& description, IAnalysisContext** out) override {
         requests.push_back(description);
-        return *out = this, Ok;
+        return host::HandOut<IAnalysisContext>(*this, out), Ok;
     }
 
     ResultCode CreateResponseAnalysis(const HttpResponseDescription&, IAnalysisContext** out) override {
-        return *out = this, Ok;
+        return host::HandOut<IAnalysisContext>(*this, out), Ok;
     }
 
-    ResultCode GetSession(IAnalysisSession** out) override { return *out = this, Ok; }
+    ResultCode GetSession(IAnalysisSession** out) override { return host::HandOut<IAnalysisSession>(*this, out), Ok; }
     ResultCode SetAnalysisEvents(IAnalysisEvents*) override { return Ok; }
     ResultCode SetDataSink(IDataSink* dataSink) override { return sink = dataSink, Ok; }
     ResultCode IsAnalysisNeeded(bool* needed) override { return *needed = true, Ok; }
@@ -66,7 +66,7 @@ struct ChangeSpy : qor::ResidentObject<IResponseFilterFactory, IResponseFilterSe
         return session->GetRequestHeader(out);
     }
     ResultCode GetUrl(wd::http::IUrl** out) override { return session->GetUrl(out); }
-    ResultCode GetDataModifier(IDataModifier** out) override { return *out = this, Ok; }
+    ResultCode GetDataModifier(IDataModifier** out) override { return host::HandOut<IDataModifier>(*this, out), Ok; }
 
     ResultCode Erase(uint32_t begin, uint32_t end) override { return Note("Erase", begin, end, {}); }
     ResultCode Insert(uint32_t at, const ByteRange* bytes) override { return Note("Insert", at, at, *bytes); }
