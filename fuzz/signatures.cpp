@@ -86,17 +86,18 @@ Matches Search(const TreeContext& tree, const std::vector<std::string>& chunks) 
 Matches Search(const LiteralTable& table, const std::vector<std::string>& chunks) {
     Matches matches;
     LiteralTable::State state = LiteralTable::Start;
-    std::optional<uint8_t> low;
+    constexpr int NoLowByte = -1;  // not an optional, which GCC 12 for i686 takes for uninitialised here
+    int low = NoLowByte;
     size_t position = 0;
     for (const std::string& chunk : chunks) {
         std::u16string units;
         for (const char byte : chunk) {
-            if (!low) {
+            if (low == NoLowByte) {
                 low = static_cast<uint8_t>(byte);
                 continue;
             }
-            units.push_back(static_cast<char16_t>(*low | static_cast<uint8_t>(byte) << 8));
-            low.reset();
+            units.push_back(static_cast<char16_t>(low | static_cast<uint8_t>(byte) << 8));
+            low = NoLowByte;
         }
         for (const auto& [id, end] : table.Search(state, units)) matches.emplace(id, 2 * (position + end));
         position += units.size();
