@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "computer_control/trace.h"
 #include "internal/helpers/enum_tools/enum_converter.h"
@@ -179,13 +180,15 @@ bool CUserSession::CancelDisconnection(CheckerType type) {
         return true;
     }
 
-    if (m_delay.active) {
+    // The session runs again before the product is told, so that a message that cannot be queued leaves no lock
+    // pending that nothing would carry out or withdraw.
+    const bool delayed = std::exchange(m_delay, {}).active;
+    if (IsNotDown()) ChangeState(SessionState::Running, "Running");
+    if (delayed) {
         QOR_TRACE(m_tracer, qor::TraceLevel::Progress)
             << "CUserSession: cancelling disconnection for checker: " << type;
-        m_delay = {};
         CReportManager::Instance(m_locator.get()).AddGuiMessage(m_user, Severity::WarningCancelled, type, 0);
     }
-    if (IsNotDown()) ChangeState(SessionState::Running, "Running");
     return true;
 }
 
