@@ -1,6 +1,8 @@
 #include "host/task/records.h"
 #include "tests/module/family.h"
-#include "tests/module/module_allocations.h"
+#ifndef _WIN32
+#include "tests/module/posix/module_allocations.h"
+#endif
 #include "tests/support/scenario_test.h"
 
 namespace wd {
@@ -100,6 +102,8 @@ TEST(Faults, EachAllocationFailsInTurn) {
     }
 }
 
+// A library for Windows carries its own C++ runtime, whose `operator new` no test program can replace.
+#ifndef _WIN32
 /// The library's own requests of `operator new`, which it makes where the host's allocator is not asked, are refused
 /// one by one: every `Shards`-th of them in each shard, so that the shards can run side by side.
 struct EachOperatorNewFailsInTurn : testing::TestWithParam<size_t> {
@@ -127,6 +131,7 @@ TEST_P(EachOperatorNewFailsInTurn, AndNothingIsLost) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, EachOperatorNewFailsInTurn,
                          testing::Range<size_t>(0, EachOperatorNewFailsInTurn::Shards));
+#endif
 
 TEST(Faults, EachServiceIsAbsentAndThenFailsInTurn) {
     const auto services = Ordeal().host.locator.Keys();

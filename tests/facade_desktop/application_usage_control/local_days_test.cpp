@@ -1,4 +1,5 @@
 #include "tests/facade_desktop/application_usage_control/fixture.h"
+#include "tests/support/time_zone.h"
 
 namespace tests {
 namespace {
@@ -18,6 +19,7 @@ class ApplicationLocalDays : public ApplicationsTest, public testing::WithParamI
 /// warned. A game played over midnight counts for the Sunday only from the Sunday's first moment.
 TEST_P(ApplicationLocalDays, ASaturdayEndsAtItsMidnightAndTheSundayStartsAtItsFirstMoment) {
     const auto& [zone, date, sundayStart, tenPastSundayStart] = GetParam();
+    if (!EnterZone(zone)) GTEST_SKIP() << "runs with TZ=" << zone;
     Begin(R"({"limits": {"chess": {"dayLimit": 3600}, "kart": {"dayLimit": 7200}}})",
           "\"timeZone\": \"" + std::string(zone) + "\", \"start\": \"" + date + " 22:39:00\"");
     EXPECT_EQ(Launch("22:40:00"), Lines{"22:40:00 mia chess is in use"});

@@ -76,7 +76,7 @@ TEST_F(Schedule, CountsTheRealHoursOfADaylightChange) {
 }
 
 TEST_F(Schedule, AWholeDayIsNoLimitEvenWhenTheDayHas25Hours) {
-    if (platform::SelectTimeZone("Europe/Berlin")) GTEST_SKIP();
+    if (!tests::EnterZone("Europe/Berlin")) GTEST_SKIP() << "runs with TZ=Europe/Berlin";
     const TimeRestriction breaksOnly{.weekLimits = {{Sunday, DayLimit::WholeDay, 3600, 600, true}}};
     EXPECT_EQ(EvaluateTimeRestriction({}, At("2024-10-27 22:50:00"), {23h + 50min}),
               (TimeEvaluation{Allowed, 70min + 24h, Reason::Schedule}));

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/core/host.h"
-#include "tests/module/module_allocations.h"
+#include "tests/module/posix/module_allocations.h"
 
 namespace tests {
 namespace {

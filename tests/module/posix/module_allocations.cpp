@@ -1,4 +1,4 @@
-#include "tests/module/module_allocations.h"
+#include "tests/module/posix/module_allocations.h"
 
 #include <atomic>
 #include <cstdint>
