@@ -2,6 +2,7 @@
 
 #include "computer_control/records.h"
 #include "computer_control/time_provider.h"
+#include "internal/helpers/time_control/usage_day.h"
 #include "qor/rtl/guid.h"
 
 namespace ComputerControl {
@@ -28,8 +29,8 @@ public:
     /// Books the running stretch of use, and begins a new one.
     void UpdateDuration();
 
-    /// Whether the clock has reached a later day than the one to which the usage belongs.
-    bool IsFromAnotherDay() const;
+    /// Follows the clock to the day of the usage. True when a new day has begun, with nothing used.
+    bool FollowDay();
 
     /// The running stretch of use.
     uint32_t GetCurrentSessionDuration();
@@ -40,18 +41,22 @@ public:
     const fc::GUID& GetUuid() const { return m_uuid; }
 
     CUserContext GetContext() { return {GetDayUsage(), m_outageStartTime, m_usageDay}; }
-    void SetContext(const CUserContext& context);
+
+    /// False, taking nothing, for a context of a day that has ended.
+    bool SetContext(const CUserContext& context);
 
 private:
     static constexpr UnixTime Never = UINT32_MAX;
 
     void BeginStretch(UnixTime now);
+    wd::helpers::UsageDay::Turn FollowDay(UnixTime now);
 
     SessionState m_state = SessionState::Down;
     fc::GUID m_uuid = qor::CreateGuid();
     uint32_t m_dayUsage = 0;
     UnixTime m_outageStartTime = 0;
-    UnixTime m_usageDay = Never;  // the latest moment of the day to which the usage belongs; it never goes back
+    wd::helpers::UsageDay m_day;
+    UnixTime m_usageDay = Never;  // the latest moment of `m_day` that has been accounted
 
     // The running stretch is added up from one reading of the clock to the next. A clock that steps back thus neither
     // gives used time back nor stops the count until it has caught up.

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
-#include <tuple>
 
-#include "computer_control/trace.h"
 #include "qor/rtl/error_handling.h"
 
 namespace ComputerControl {
@@ -41,15 +39,16 @@ std::tm ToLocalTime(UnixTime time) {
     return local;
 }
 
-bool IsDayChanged(UnixTime since, UnixTime now) {
-    if (static_cast<int32_t>(now - since) > SecondsPerDay) {
-        TraceMessage(Info, "IsDayChanged: 24 hours difference, first: %d, second: %d", since, now);
-        return true;
-    }
-    const std::tm before = ToLocalTime(since), after = ToLocalTime(now);
-    if (std::tie(after.tm_year, after.tm_yday) <= std::tie(before.tm_year, before.tm_yday)) return false;
-    TraceMessage(Info, "IsDayChanged: different days of week");
-    return true;
+platform::CalendarTime ToLocalCalendarTime(UnixTime time) {
+    const std::tm local = ToLocalTime(time);
+    const auto part = [](int value) { return static_cast<uint16_t>(value); };
+    return {.year = part(local.tm_year + 1900),
+            .month = part(local.tm_mon + 1),
+            .dayOfWeek = part(local.tm_wday),
+            .day = part(local.tm_mday),
+            .hour = part(local.tm_hour),
+            .minute = part(local.tm_min),
+            .second = part(local.tm_sec)};
 }
 
 uint32_t SecondsBetween(UnixTime earlier, UnixTime later) {

@@ -4,6 +4,8 @@
 #include <ctime>
 #include <memory>
 
+#include "platform/calendar.h"
+
 /// The clock of computer control. Times are seconds since 1970. Any thread; a failure raises.
 class TimeProvider {
 public:
@@ -26,9 +28,7 @@ inline constexpr int32_t SecondsPerDay = 86400;
 // These ask the provider that has been set.
 UnixTime Now();
 std::tm ToLocalTime(UnixTime time);
-/// Whether `now` lies on a later local day than `since`. A clock that has been set back begins no day, so that the
-/// usage of the day that it left is kept.
-bool IsDayChanged(UnixTime since, UnixTime now);
+platform::CalendarTime ToLocalCalendarTime(UnixTime time);
 
 /// 0 when the clock has stepped back.
 uint32_t SecondsBetween(UnixTime earlier, UnixTime later);

@@ -112,7 +112,7 @@ void CUserSession::Check() {
 
 void CUserSession::CheckForNewDay() {
     const LockGuard guard(m_stateLock);
-    if (!m_holder.IsFromAnotherDay()) return;
+    if (!m_holder.FollowDay()) return;
     if (!m_enabled) return m_holder.Refresh();
 
     TraceMessage(Info, "CUserSession: Reporting current day end");
@@ -250,10 +250,8 @@ void CUserSession::InnerReset() {
 
 void CUserSession::SetContext(const CUserContext& context) {
     TraceMessage(Info, "CUserSession: refresh session duration");
-    if (IsDayChanged(context.DayRecorded, Now())) return;
-
     const LockGuard guard(m_stateLock);
-    m_holder.SetContext(context);
+    if (!m_holder.SetContext(context)) return;
     TraceMessage(Info, "CUserSession: session duration %d, outage period start %d", context.DayUsageDuration,
                  context.OutageStartTime);
 }

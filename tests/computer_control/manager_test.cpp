@@ -105,6 +105,15 @@ protected:
         return all;
     }
 
+    /// The computer in use until then, checked as the task checks it: a check on its own after a long gap is one after
+    /// sleep.
+    Lines UseUntil(seconds sinceMonday) {
+        const seconds now(host.clock.Now().ToUnixSeconds() - Monday);
+        Lines all = CheckEvery3s(now + 3s, sinceMonday - 1s);
+        std::ranges::move(CheckAt(sinceMonday), back_inserter(all));
+        return all;
+    }
+
     UserContextMap Context() {
         UserContextMap context;
         manager->GetContext(context);
@@ -135,12 +144,12 @@ TEST_F(ComputerControlManager, WarnsTwiceAndLocksOnceAtTheDayLimit) {
     Start(ForMia(OneHour), 3290);
     EXPECT_THAT(Told(), ElementsAre("10:00:00 mia logs on", "10:00:00 mia computer time starts"));
 
-    EXPECT_THAT(CheckAt(T + 10s), IsEmpty());
+    EXPECT_THAT(UseUntil(T + 10s), IsEmpty());
     EXPECT_THAT(CheckAt(T + 11s), ElementsAre("10:00:11 mia warning: computer time ends at 10:05:10 (day limit)"));
-    EXPECT_THAT(CheckAt(T + 250s), IsEmpty());
+    EXPECT_THAT(UseUntil(T + 250s), IsEmpty());
     EXPECT_THAT(CheckAt(T + 251s),
                 ElementsAre("10:04:11 mia final warning: the computer locks at 10:05:11 (day limit)"));
-    EXPECT_THAT(CheckAt(T + 310s), IsEmpty());
+    EXPECT_THAT(UseUntil(T + 310s), IsEmpty());
     EXPECT_THAT(CheckAt(T + 311s),
                 ElementsAre("10:05:11 mia is locked out", "10:05:11 mia computer time stops (day limit)"));
     EXPECT_THAT(CheckAt(T + 1h), IsEmpty());
@@ -183,10 +192,10 @@ TEST_F(ComputerControlManager, JudgesTheTimeOfDay) {
 TEST_F(ComputerControlManager, KeepsTheUserAwayForTheLengthOfABreak) {
     const uint32_t session = sessions.LogOn(mia);
     Start(ForMia(HourlyBreaks));
-    EXPECT_THAT(CheckAt(T + 3299s), IsEmpty());
+    EXPECT_THAT(UseUntil(T + 3299s), IsEmpty());
     EXPECT_THAT(CheckAt(T + 3300s), ElementsAre("10:55:00 mia warning: computer time ends at 11:00:00 (break)"));
-    EXPECT_THAT(CheckAt(T + 1h), ElementsAre("11:00:00 mia final warning: the computer locks at 11:01:00 (break)"));
-    EXPECT_THAT(CheckAt(T + 61min), ElementsAre("11:01:00 mia is locked out", "11:01:00 mia computer time stops"));
+    EXPECT_THAT(UseUntil(T + 1h), ElementsAre("11:00:00 mia final warning: the computer locks at 11:01:00 (break)"));
+    EXPECT_THAT(UseUntil(T + 61min), ElementsAre("11:01:00 mia is locked out", "11:01:00 mia computer time stops"));
     EXPECT_EQ(Context().at(Mia).OutageStartTime, At(T + 61min));
 
     SetClock(T + 71min);
@@ -249,8 +258,8 @@ TEST_F(ComputerControlManager, LeavingOneOfTwoSessionsDoesNotEndControl) {
     sessions.LogOn(leo);
     sessions.LogOn(mia);
     sessions.LogOff(sessions.LogOn(mia));
-    EXPECT_THAT(CheckAt(T + 600s), ElementsAre(HasSubstr("mia final warning")));
-    EXPECT_THAT(CheckAt(T + 660s), ElementsAre("10:11:00 mia is locked out", HasSubstr("mia computer time stops")));
+    EXPECT_THAT(UseUntil(T + 600s), Contains("10:09:03 mia final warning: the computer locks at 10:10:03 (day limit)"));
+    EXPECT_THAT(UseUntil(T + 660s), ElementsAre("10:10:03 mia is locked out", HasSubstr("mia computer time stops")));
 }
 
 TEST_F(ComputerControlManager, TriesToLockOnlyOnce) {
@@ -288,10 +297,11 @@ TEST_F(ComputerControlManager, CallsOffAPendingLockWhenTheLimitGoes) {
 TEST_F(ComputerControlManager, ARestartResumesControlWithoutChargingThePause) {
     sessions.LogOn(mia);
     Start(ForMia(OneHour), 3000);
-    SetClock(T + 100s);
+    UseUntil(T + 100s);
     Restart([&] { SetClock(T + 1h); });
     EXPECT_THAT(Told(), ElementsAre("11:00:00 mia computer time starts"));
     EXPECT_EQ(MiasUsage(), 3100u);
+    EXPECT_THAT(UseUntil(T + 1h + 440s), Not(Contains(HasSubstr("final warning"))));
     EXPECT_THAT(CheckAt(T + 1h + 441s), ElementsAre(HasSubstr("final warning")));
 }
 
@@ -305,28 +315,30 @@ TEST_F(ComputerControlManager, ARestartCatchesUpWithLogonsAndLogoffs) {
         sessions.LogOn(leo);
     });
     EXPECT_THAT(Told(), ElementsAre("10:00:00 leo computer time starts"));
-    EXPECT_THAT(CheckAt(T + 1h), ElementsAre("11:00:00 leo final warning: the computer locks at 11:01:00 (day limit)"));
+    EXPECT_THAT(UseUntil(T + 1h), Contains("10:59:03 leo final warning: the computer locks at 11:00:03 (day limit)"));
     EXPECT_EQ(MiasUsage(), 3000u);
 }
 
 TEST_F(ComputerControlManager, AClockThatStepsBackNeitherGivesNorTakesTime) {
     sessions.LogOn(mia);
     Start(ForMia(OneHour), 1000);
-    CheckAt(T + 600s);
+    UseUntil(T + 600s);
     EXPECT_THAT(CheckAt(T - 2h), IsEmpty());
     EXPECT_EQ(MiasUsage(), 1600u);
-    EXPECT_THAT(CheckAt(T - 2h + 2000s), ElementsAre(HasSubstr("final warning")));
+    EXPECT_THAT(UseUntil(T - 2h + 33min),
+                Contains("08:32:21 mia final warning: the computer locks at 08:33:21 (day limit)"));
 
+    // 39 s of the minute before the lock have passed, and going back takes none of them away.
     EXPECT_THAT(CheckAt(T - 3h), IsEmpty());
-    EXPECT_THAT(CheckAt(T - 3h + 59s), IsEmpty());
-    EXPECT_THAT(CheckAt(T - 3h + 60s), Contains(HasSubstr("is locked out")));
+    EXPECT_THAT(UseUntil(T - 3h + 18s), IsEmpty());
+    EXPECT_THAT(CheckAt(T - 3h + 21s), Contains(HasSubstr("is locked out")));
 }
 
 TEST_F(ComputerControlManager, AClockSetBackOverMidnightGivesNoDayTwice) {
     sessions.LogOn(mia);
     Start(ForMia(OneHour));
     EXPECT_THAT(CheckAt(24h + T), ElementsAre("10:00:00 mia computer time stops", "10:00:00 mia computer time starts"));
-    CheckAt(24h + T + 30min);
+    UseUntil(24h + T + 30min);
 
     // What Tuesday has used stays used on Monday evening, and when Tuesday comes again.
     EXPECT_THAT(CheckAt(24h - 10min), IsEmpty());
@@ -352,7 +364,8 @@ TEST_F(ComputerControlManager, EachDayBeginsWithNothingUsed) {
 
 TEST_F(ComputerControlManager, RestoresOnlyTodaysContextAndKeepsThatOfAbsentUsers) {
     const CUserContext leos{.DayUsageDuration = 5, .OutageStartTime = 6, .DayRecorded = 7};
-    // A context of a later day is the clock's having been set back, and is kept.
+    // A context of a later day is the clock's having been set back: kept on its day within a change of zone, and
+    // moved to today beyond it.
     const struct {
         UnixTime recorded;
         uint32_t usage;
@@ -360,7 +373,8 @@ TEST_F(ComputerControlManager, RestoresOnlyTodaysContextAndKeepsThatOfAbsentUser
     } cases[] = {{At(0h), 1234, At(T)},
                  {At(-1s), 0, At(T)},
                  {At(T - 31 * 24h), 0, At(T)},
-                 {At(T + 31 * 24h), 1234, At(T + 31 * 24h)}};
+                 {At(25h), 1234, At(25h)},
+                 {At(T + 31 * 24h), 1234, At(T)}};
 
     sessions.LogOn(mia);
     for (const auto& [recorded, usage, day] : cases) {

@@ -55,7 +55,7 @@ void ApplicationDecisionMaker::UpdateSettings(const ControlledApplicationSetting
     blackListEntry_ = FindInBlackList();
 }
 
-Decision ApplicationDecisionMaker::CanRun(Duration usedToday, DateTime sessionStart, DateTime& breakStart) {
+Decision ApplicationDecisionMaker::CheckAndWarn(Duration usedToday, DateTime sessionStart, DateTime& breakStart) {
     if (const auto prohibition = FindProhibition()) return Refusal(*prohibition);
     const DateTime now = environment_.time.GetDecisionTime();
     const TimeEvaluation time = EvaluateTime(now, usedToday, sessionStart, breakStart);

@@ -26,7 +26,7 @@ struct Decision {
 /// Judges one application of one user. Times are in corrected form.
 struct IApplicationDecisionMaker {
     /// The periodic check: gives each warning once, and sets `breakStart` to now when a break is due.
-    virtual Decision CanRun(Duration usedToday, DateTime sessionStart, DateTime& breakStart) = 0;
+    virtual Decision CheckAndWarn(Duration usedToday, DateTime sessionStart, DateTime& breakStart) = 0;
 
     /// The same question, asked without changing anything: it gives no action, and begins no break.
     virtual Decision Judge(Duration usedToday, DateTime sessionStart, DateTime breakStart) const = 0;
@@ -52,7 +52,7 @@ public:
     ApplicationDecisionMaker(const Environment& environment, ControlledApplicationSettings settings,
                              std::shared_ptr<const DecisionSettings> common, WarningState state);
 
-    Decision CanRun(Duration usedToday, DateTime sessionStart, DateTime& breakStart) override;
+    Decision CheckAndWarn(Duration usedToday, DateTime sessionStart, DateTime& breakStart) override;
     Decision Judge(Duration usedToday, DateTime sessionStart, DateTime breakStart) const override;
     bool ShouldSendEvents() const override;
     bool IsAskToBlock() const override;
@@ -80,7 +80,7 @@ class DummyApplicationDecisionMaker final : public IApplicationDecisionMaker {
 public:
     explicit DummyApplicationDecisionMaker(bool shouldSendEvents) : shouldSendEvents_(shouldSendEvents) {}
 
-    Decision CanRun(Duration, DateTime, DateTime&) override { return {}; }
+    Decision CheckAndWarn(Duration, DateTime, DateTime&) override { return {}; }
     Decision Judge(Duration, DateTime, DateTime) const override { return {}; }
     bool ShouldSendEvents() const override { return shouldSendEvents_; }
     bool IsAskToBlock() const override { return false; }

@@ -45,7 +45,7 @@ ApplicationSession::ApplicationSession(const Environment& environment,
       sessionStart_(environment.time.GetDecisionTime()),
       lastCheckTime_(sessionStart_),
       breakStart_(initial.breakStart),
-      currentDayStart_(initial.currentDayStart),
+      day_(initial.day),
       usedTimeToday_(initial.usedTimeToday),
       checkOnly_(initial.checkOnly),
       course_(initial.graceEnd.IsSet() ? Course::Refused : Course::Allowed),
@@ -94,22 +94,30 @@ void ApplicationSession::RemoveProcess(uint32_t processId) {
 
 void ApplicationSession::CheckActivity() {
     const DateTime now = environment_.time.GetDecisionTime();
-    UpdateDay(now);
+    const Duration elapsed = UseSinceLastCheck(now);
     CollectAdditionalTime();
-    const Duration elapsed = NotNegative(now - std::exchange(lastCheckTime_, now));
     usedTimeToday_ += elapsed;
     gracePeriodLeft_ = NotNegative(gracePeriodLeft_ - elapsed);
     Check(Occasion::Periodic);
 }
 
-/// The time between the last check and midnight counts for neither day. A clock that is set back keeps the day, and
-/// what has been used of it.
-void ApplicationSession::UpdateDay(DateTime now) {
-    const DateTime today = qor::datetime::LocalDayStart(now);
-    if (today <= environment_.time.FromHostTime(currentDayStart_)) return;
-    currentDayStart_ = environment_.time.ToHostTime(today);
+/// A new day counts only from its start: the time between the last check and midnight counts for neither day.
+Duration ApplicationSession::UseSinceLastCheck(DateTime now) {
+    const DateTime last = std::exchange(lastCheckTime_, now);
+    const auto [use, isGap] = helpers::UseBetweenReadings(now - last);
+    if (isGap) {
+        QOR_TRACE(Tracer(), Progress) << "No use counted for appId: " << info_.applicationId << " in the "
+                                      << WholeSeconds(now - last) << " s since its last check: the machine slept, or"
+                                      << " the clock was put forward";
+    }
+    return UpdateDay(now) ? std::min(use, now - qor::datetime::LocalDayStart(now)) : use;
+}
+
+/// Whether a new day has begun, with nothing used.
+bool ApplicationSession::UpdateDay(DateTime now) {
+    if (day_.Follow(qor::datetime::ToLocalTime(now)) != helpers::UsageDay::Turn::NewDay) return false;
     usedTimeToday_ = 0s;
-    lastCheckTime_ = std::max(lastCheckTime_, today);
+    return true;
 }
 
 /// A failure is traced, and holds up neither checking nor saving: the product reports that time when next asked.
@@ -149,7 +157,7 @@ void ApplicationSession::Check(Occasion occasion) {
         return;
     }
     const Decision decision = checkOnly_ ? decisionMaker_->Judge(usedTimeToday_, sessionStart_, breakStart_)
-                                         : decisionMaker_->CanRun(usedTimeToday_, sessionStart_, breakStart_);
+                                         : decisionMaker_->CheckAndWarn(usedTimeToday_, sessionStart_, breakStart_);
     decision.allowed ? Allow(occasion, decision) : Refuse(occasion, decision.restriction);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "internal/helpers/time_control/usage_day.h"
 #include "services/application_usage_control/app_decision_maker.h"
 
 namespace wd::services::application_usage_control {
@@ -10,7 +11,7 @@ class ApplicationSession {
 public:
     struct InitialState {
         ApplicationInfo applicationInfo;
-        DateTime currentDayStart;  ///< In host form.
+        helpers::UsageDay day;
         Duration usedTimeToday{};
         DateTime breakStart;        ///< In corrected form.
         bool graceGranted = false;  ///< It ran before control began, so it is not closed without notice.
@@ -54,7 +55,8 @@ private:
         BlockedAtStart,  ///< The same, for an application that was forbidden when it started: nothing is reported.
     };
 
-    void UpdateDay(DateTime now);
+    bool UpdateDay(DateTime now);
+    Duration UseSinceLastCheck(DateTime now);
     void CollectAdditionalTime();
 
     static Duration InitialGrace(const InitialState& initial, DateTime now);
@@ -93,7 +95,7 @@ private:
     const DateTime sessionStart_;
     DateTime lastCheckTime_;
     DateTime breakStart_;
-    DateTime currentDayStart_;  // the only time in host form
+    helpers::UsageDay day_;
     Duration usedTimeToday_;
 
     // The way to the end.

@@ -108,8 +108,7 @@ private:
     void EndSession(const ApplicationKey& key, ApplicationSession& session);
     qor::ResultCode CheckSessions();
 
-    DateTime GetLocalDayStart() const { return qor::datetime::LocalDayStart(environment_.time.GetDecisionTime()); }
-    void UpdateDay();
+    helpers::UsageDay::Turn UpdateDay();
     void LoadContext(const ApplicationUsageControlContext& context);
     void AppendUsage(qor::Vector<ApplicationUsageSavedContext>& applications);
     void TraceUsage(const char* action, const ApplicationKey& key, const SavedUsage& usage) const;
@@ -119,8 +118,9 @@ private:
 
     // One lock for all, so that usage is never seen on its way between two tables, or between two days.
     qor::sync::CriticalSection lock_;
-    DecisionMaker decisionMaker_{environment_};
-    DateTime currentDayStartTime_;  // in host form
+    DecisionMakerRegistry decisionMaker_{environment_};
+    helpers::UsageDay day_;
+    DateTime currentDayStartTime_;  // in host form: the start of `day_`, or the day start of the context loaded
     std::map<qor::Hash16, SavedUsage> startupUsage_;
     ApplicationMap<SavedUsage> endedSessionsUsage_;
     ApplicationMap<std::unique_ptr<ApplicationSession>> sessions_;
@@ -173,7 +173,7 @@ std::unique_ptr<ApplicationSession> ApplicationUsageControl::CreateSession(const
     const auto [usedSeconds, outageStart, graceEnd] = GetUsageToContinue(ApplicationKey::Of(info));
     const auto corrected = [&](DateTime time) { return time.IsSet() ? environment_.time.FromHostTime(time) : time; };
     const ApplicationSession::InitialState initial{.applicationInfo = info,
-                                                   .currentDayStart = currentDayStartTime_,
+                                                   .day = day_,
                                                    .usedTimeToday = std::chrono::seconds(usedSeconds),
                                                    .breakStart = corrected(outageStart),
                                                    .graceGranted = event == Event::Detected,
@@ -215,21 +215,28 @@ qor::ResultCode ApplicationUsageControl::CheckSessions() {
 
 // The day's usage
 
-/// Running sessions begin the new day by themselves. A clock that is set back keeps the day, and what has been used.
-void ApplicationUsageControl::UpdateDay() {
-    const DateTime today = GetLocalDayStart();
-    if (today <= environment_.time.FromHostTime(currentDayStartTime_)) return;
-    currentDayStartTime_ = environment_.time.ToHostTime(today);
-    startupUsage_.clear();
-    endedSessionsUsage_.Clear();
+/// Running sessions follow the day by themselves.
+helpers::UsageDay::Turn ApplicationUsageControl::UpdateDay() {
+    using enum helpers::UsageDay::Turn;
+    const DateTime now = environment_.time.GetDecisionTime();
+    const auto turn = day_.Follow(qor::datetime::ToLocalTime(now));
+    if (turn != Same) currentDayStartTime_ = environment_.time.ToHostTime(qor::datetime::LocalDayStart(now));
+    if (turn == Corrected) QOR_TRACE(Tracer(), Progress) << " The clock has been put back: the usage moves to today";
+    if (turn == NewDay) {
+        startupUsage_.clear();
+        endedSessionsUsage_.Clear();
+    }
+    return turn;
 }
 
-/// A context of a later day than the clock's is of the current day still: the clock has been set back.
+/// The context's usage is loaded unless a later day has begun since.
 void ApplicationUsageControl::LoadContext(const ApplicationUsageControlContext& context) {
-    const DateTime today = GetLocalDayStart(), saved = context.currentDayStartTime;
-    const bool isCurrent = saved.IsSet() && saved != DateTime(0) && environment_.time.FromHostTime(saved) >= today;
-    currentDayStartTime_ = isCurrent ? saved : environment_.time.ToHostTime(today);
-    if (!isCurrent) return;
+    const DateTime saved = context.currentDayStartTime;
+    if (saved.IsSet() && saved != DateTime(0)) {
+        day_ = helpers::UsageDay(qor::datetime::ToLocalTime(environment_.time.FromHostTime(saved)));
+        currentDayStartTime_ = saved;
+    }
+    if (UpdateDay() == helpers::UsageDay::Turn::NewDay) return;
     for (const auto& application : context.controlledApplicationContexts) {
         startupUsage_[application.applicationHash] = SavedUsage::Of(application);
     }

@@ -5,11 +5,6 @@
 namespace wd::services::application_usage_control {
 namespace {
 
-/// Only a later day makes the warnings new: a clock that is set back has them given once.
-bool IsOutdated(DateTime savedAt, DateTime now) {
-    return qor::datetime::LocalDayStart(now) > qor::datetime::LocalDayStart(savedAt);
-}
-
 DecisionSettings MakeDecisionSettings(const ApplicationUsageControlSettings& settings) {
     return {settings.blackApplicationsList, settings.blockedAppCategories, settings.enableAgeRequirements,
             settings.ageRequirements,
@@ -18,17 +13,22 @@ DecisionSettings MakeDecisionSettings(const ApplicationUsageControlSettings& set
 
 }  // namespace
 
+/// The warnings go with the day's usage: only a new day makes them new.
 WarningState DecisionMakerContextStorage::GetState(const ApplicationKey& key) {
-    const DateTime now = time_.GetDecisionTime();
-    const Entry* entry = entries_.Find(key);
-    return entry && !IsOutdated(entry->savedAt, now) ? entry->state : WarningState();
+    Entry* const entry = entries_.Find(key);
+    if (!entry || entry->day.Follow(LocalNow()) == helpers::UsageDay::Turn::NewDay) return {};
+    return entry->state;
 }
 
 void DecisionMakerContextStorage::SetState(const ApplicationKey& key, WarningState state) {
-    entries_.Assign(key, {state, time_.GetDecisionTime()});
+    entries_.Assign(key, {state, helpers::UsageDay(LocalNow())});
 }
 
-std::shared_ptr<IApplicationDecisionMaker> DecisionMaker::GetApplicationDecisionMaker(
+qor::datetime::LocalTime DecisionMakerContextStorage::LocalNow() const {
+    return qor::datetime::ToLocalTime(time_.GetDecisionTime());
+}
+
+std::shared_ptr<IApplicationDecisionMaker> DecisionMakerRegistry::GetApplicationDecisionMaker(
     const ApplicationInfo& application) {
     DropExpired();
     const auto key = ApplicationKey::Of(application);
@@ -40,7 +40,7 @@ std::shared_ptr<IApplicationDecisionMaker> DecisionMaker::GetApplicationDecision
     return made;
 }
 
-void DecisionMaker::SetSettings(const ApplicationUsageControlSettings& settings) {
+void DecisionMakerRegistry::SetSettings(const ApplicationUsageControlSettings& settings) {
     ApplicationMap<ControlledApplicationSettings> controlled;
     for (const auto& entry : settings.controlledApplicationsList) {
         controlled.Assign(ApplicationKey::Of(entry.applicationInfo), entry);
@@ -57,7 +57,7 @@ void DecisionMaker::SetSettings(const ApplicationUsageControlSettings& settings)
     });
 }
 
-void DecisionMaker::SaveDecisionState(const ApplicationKey& key) {
+void DecisionMakerRegistry::SaveDecisionState(const ApplicationKey& key) {
     const auto* live = live_.Find(key);
     if (!live) {
         QOR_TRACE(environment_.tracer, qor::TraceLevel::Warning)
@@ -67,12 +67,12 @@ void DecisionMaker::SaveDecisionState(const ApplicationKey& key) {
     }
 }
 
-void DecisionMaker::DropExpired() {
+void DecisionMakerRegistry::DropExpired() {
     live_.EraseIf([](const auto& decisionMaker) { return decisionMaker.expired(); });
 }
 
 /// The categories are always those that the host reports now.
-ControlledApplicationSettings DecisionMaker::SettingsOf(const ApplicationInfo& application) {
+ControlledApplicationSettings DecisionMakerRegistry::SettingsOf(const ApplicationInfo& application) {
     const auto* listed = controlled_.Find(ApplicationKey::Of(application));
     auto settings = listed ? *listed : ControlledApplicationSettings{.applicationInfo = application};
     settings.applicationInfo.applicationCategoryId = application.applicationCategoryId;

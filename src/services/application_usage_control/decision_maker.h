@@ -1,5 +1,6 @@
 #pragma once
 
+#include "internal/helpers/time_control/usage_day.h"
 #include "services/application_usage_control/app_decision_maker.h"
 #include "services/application_usage_control/application_map.h"
 
@@ -17,17 +18,20 @@ public:
 private:
     struct Entry {
         WarningState state;
-        DateTime savedAt;
+        helpers::UsageDay day;
     };
+
+    qor::datetime::LocalTime LocalNow() const;
 
     const parental_control::ITimeControlWrapper& time_;
     ApplicationMap<Entry> entries_;
 };
 
 /// The registry of a user's decision makers: one for each application, for as long as somebody holds it.
-class DecisionMaker {
+class DecisionMakerRegistry {
 public:
-    explicit DecisionMaker(const Environment& environment) : environment_(environment), warnings_(environment.time) {}
+    explicit DecisionMakerRegistry(const Environment& environment)
+        : environment_(environment), warnings_(environment.time) {}
 
     /// An application that the settings do not list has no time restriction.
     std::shared_ptr<IApplicationDecisionMaker> GetApplicationDecisionMaker(const ApplicationInfo& application);

@@ -5,6 +5,7 @@
 #include "internal/helpers/enum_tools/enum_converter.h"
 #include "internal/helpers/text/identifiers.h"
 #include "internal/helpers/time_control/time_control_wrapper.h"
+#include "internal/helpers/time_control/usage_day.h"
 #include "qor/object.h"
 #include "qor/system/sync/lock.h"
 #include "services/internet_usage_control/internet_session.h"
@@ -35,10 +36,12 @@ struct Moment {
     explicit Moment(const parental_control::ITimeControlWrapper& time)
         : host(time.GetCurrentTime()),
           corrected(time.FromHostTime(host)),
+          local(qor::datetime::ToLocalTime(corrected)),
           correctedDayStart(qor::datetime::LocalDayStart(corrected)) {}
 
     DateTime host;
     DateTime corrected;
+    qor::datetime::LocalTime local;
     DateTime correctedDayStart;
 };
 
@@ -76,7 +79,8 @@ private:
 
     qor::sync::CriticalSection lock_;
     InternetUsageControlSettings settings_;
-    DateTime dayStartTime_;
+    DateTime dayStartTime_;  // the start of `day_`, or the day start of the context
+    helpers::UsageDay day_;
     Duration usedTime_;  // by that day's sessions that have ended
     DateTime outagePeriodStartTime_;
     std::optional<InternetSession> currentSession_;
@@ -144,11 +148,16 @@ qor::ResultCode InternetUsageControl::StopSession() {
     });
 }
 
-/// A day begins when the clock reaches a later one; a clock that is set back keeps the day and what it has used.
 Moment InternetUsageControl::CheckDayAndIdleness() {
+    using Turn = helpers::UsageDay::Turn;
     const Moment now(time_);
-    if (!dayStartTime_.IsSet() || Corrected(dayStartTime_) < now.correctedDayStart) {
-        dayStartTime_ = time_.ToHostTime(now.correctedDayStart);
+    if (!day_.IsSet() && dayStartTime_.IsSet())
+        day_ = helpers::UsageDay(qor::datetime::ToLocalTime(Corrected(dayStartTime_)));
+    const auto turn = day_.Follow(now.local);
+    if (turn != Turn::Same) dayStartTime_ = time_.ToHostTime(now.correctedDayStart);
+    if (turn == Turn::Corrected)
+        QOR_TRACE(Tracer(), Progress) << " The clock has been put back: the usage moves to today";
+    if (turn == Turn::NewDay) {
         usedTime_ = {};
         if (currentSession_) currentSession_->BeginDay(dayStartTime_);
     }
