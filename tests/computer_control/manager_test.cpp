@@ -3,6 +3,7 @@
 #include "host/computer/computer_time.h"
 #include "host/desktop/sessions.h"
 #include "tests/support/host_test.h"
+#include "tests/support/time_zone.h"
 
 namespace ComputerControl {
 namespace {
@@ -346,6 +347,77 @@ TEST_F(ComputerControlManager, AClockSetBackOverMidnightGivesNoDayTwice) {
     EXPECT_EQ(MiasUsage(), 45u * 60);
     EXPECT_THAT(CheckAt(48h), ElementsAre("00:00:00 mia computer time stops", "00:00:00 mia computer time starts"));
     EXPECT_EQ(MiasUsage(), 0u);
+}
+
+/// Any user may move the zone from UTC+14 to UTC-12, which shows the day before again.
+TEST_F(ComputerControlManager, AZoneMovedBack26HoursGivesNoDayTwice) {
+    if (!tests::EnterZone("Pacific/Kiritimati")) GTEST_SKIP() << "runs in a process that may change its zone";
+    constexpr seconds Evening = -4h;  // Sunday 20:00 UTC, Monday 10:00 in Kiritimati
+    SetClock(Evening);
+    sessions.LogOn(mia);
+    Start(ForMia(OneHour));
+    UseUntil(Evening + 30min);
+
+    ASSERT_EQ(platform::SelectTimeZone("Etc/GMT+12"), platform::error::None);  // Sunday 08:30 now
+    EXPECT_THAT(UseUntil(Evening + 31min), IsEmpty());
+    EXPECT_EQ(MiasUsage(), 31u * 60);
+    EXPECT_THAT(CheckAt(Evening + 16h + 5min), IsEmpty());  // Monday 00:05
+    EXPECT_THAT(CheckAt(Evening + 40h + 5min),
+                ElementsAre("00:05:00 mia computer time stops", "00:05:00 mia computer time starts"));
+}
+
+/// Set a year ahead by mistake at 10:10, and right again at 10:20 of that day. The ten minutes come back with the
+/// clock, and the days after begin as usual, after a restart too.
+TEST_F(ComputerControlManager, AClockOnceAYearAheadFreezesNoLimit) {
+    constexpr seconds January8 = -7 * 24h, AYear = 366 * 24h;
+    SetClock(January8 + 10h);
+    sessions.LogOn(mia);
+    Start(ForMia({.useDayLimit = true, .dayLimitInSeconds = 1800}));
+    UseUntil(January8 + 10h + 10min);
+    EXPECT_THAT(CheckAt(January8 + AYear + 10h + 10min),
+                ElementsAre("10:10:00 mia computer time stops", "10:10:00 mia computer time starts"));
+    UseUntil(January8 + AYear + 10h + 20min);
+    EXPECT_THAT(CheckAt(January8 + 10h + 20min), IsEmpty());
+    EXPECT_EQ(MiasUsage(), 600u);
+
+    // With 1200 s left, a warning with fewer than 300 s left, and a final one with fewer than 60.
+    EXPECT_THAT(UseUntil(January8 + 10h + 40min),
+                ElementsAre("10:35:03 mia warning: computer time ends at 10:40:00 (day limit)",
+                            "10:39:03 mia final warning: the computer locks at 10:40:03 (day limit)"));
+    Restart([&] { SetClock(January8 + 24h + 10h); });
+    EXPECT_THAT(Told(), ElementsAre("10:00:00 mia computer time starts"));
+    EXPECT_THAT(UseUntil(January8 + 24h + 10h + 25min), IsEmpty());
+}
+
+/// Europe/Berlin's 2024-10-27 has 25 hours: 24 of them have passed at 23:00, and the day goes on until midnight.
+TEST_F(ComputerControlManager, ADayOf25HoursEndsAtMidnight) {
+    if (!tests::EnterZone("Europe/Berlin")) GTEST_SKIP() << "runs with TZ=Europe/Berlin";
+    constexpr seconds Sunday = 6862h;  // 2024-10-26 22:00 UTC
+    SetClock(Sunday);
+    sessions.LogOn(mia);
+    Start(ForMia({}));
+    EXPECT_THAT(CheckAt(Sunday + 24h + 3s), IsEmpty());
+    EXPECT_THAT(CheckAt(Sunday + 25h + 3s),
+                ElementsAre("00:00:03 mia computer time stops", "00:00:03 mia computer time starts"));
+}
+
+/// Ten minutes at the computer, and the lid shut. A gap between two checks of 45 s is a late timer.
+TEST_F(ComputerControlManager, SleepIsNoUse) {
+    const struct {
+        seconds logOn, sleep, wake;
+        uint32_t used;
+    } cases[] = {{12h + 50min, 13h, 17h, 600}, {21h + 50min, 22h, 24h + 8h, 0}, {12h + 50min, 13h, 13h + 45s, 645}};
+    const uint32_t session = sessions.LogOn(mia);
+    for (const auto& [logOn, sleep, wake, used] : cases) {
+        SetClock(logOn);
+        manager = MakeManager();
+        Start(ForMia(OneHour));
+        sessions.Unlock(session);
+        UseUntil(sleep);
+        EXPECT_THAT(CheckAt(wake), Not(Contains(HasSubstr("warning")))) << sleep.count();
+        EXPECT_EQ(MiasUsage(), used) << sleep.count();
+        sessions.Lock(session);
+    }
 }
 
 TEST_F(ComputerControlManager, EachDayBeginsWithNothingUsed) {

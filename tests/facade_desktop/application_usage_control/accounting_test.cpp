@@ -1,4 +1,5 @@
 #include "tests/facade_desktop/application_usage_control/fixture.h"
+#include "tests/support/time_zone.h"
 
 namespace tests {
 namespace {
@@ -96,6 +97,70 @@ TEST_F(ApplicationAccounts, AClockSetBackOverMidnightGivesNoDayTwice) {
     EXPECT_THAT(Launch("00:01:00"), Contains("00:01:00 mia chess is blocked (daily limit)"));
     EXPECT_EQ(Launch("2024-01-10 00:00:03"), Lines{"00:00:03 mia chess is in use"});
 }
+
+/// Any user may move the zone from UTC+14 to UTC-12, which shows the day before again.
+TEST_F(ApplicationAccounts, AZoneMovedBack26HoursGivesNoDayTwice) {
+    if (!EnterZone("Pacific/Kiritimati")) GTEST_SKIP() << "runs in a process that may change its zone";
+    Begin(Limit900, R"("timeZone": "Pacific/Kiritimati", "start": "2024-01-09 09:59:00")");
+    Launch("10:00:00");
+    EXPECT_THAT(Until("10:20:00"), Contains("10:15:00 mia chess is terminated"));
+
+    ASSERT_EQ(platform::SelectTimeZone("Etc/GMT+12"), platform::error::None);  // 2024-01-08 08:20:00 now
+    EXPECT_THAT(Launch("08:30:00"), Contains("08:30:00 mia chess is blocked (daily limit)"));
+    EXPECT_THAT(Launch("2024-01-09 00:00:03"), Contains("00:00:03 mia chess is blocked (daily limit)"));
+    EXPECT_EQ(Launch("2024-01-10 00:00:03"), Lines{"00:00:03 mia chess is in use"});
+}
+
+/// Set a year ahead by mistake at 10:10, and right again at 10:20 of that day. The 597 s from the first check after the
+/// jump to 10:20 come back with the clock, and the days after begin as usual, after a restart too.
+TEST_F(ApplicationAccounts, AClockOnceAYearAheadFreezesNoLimit) {
+    Begin(R"({"limits": {"chess": {"dayLimit": 1800}}})");
+    Launch("10:00:00");
+    Play(R"([{"at": "10:10:00", "setClock": "2025-01-08 10:10:00"},
+             {"at": "10:20:00", "setClock": "2024-01-08 10:20:00"}])");
+    // 1800 - 597 = 1203 s are left at the first check, at 10:20:03.
+    EXPECT_THAT(Until("10:45:00"),
+                testing::IsSupersetOf({"10:30:06 mia chess: warning, closes at 10:40:06 (daily limit)",
+                                       "10:40:06 mia chess is terminated"}));
+
+    Play(R"({"product": "restart"})");
+    Launch("2024-01-09 10:00:00");
+    EXPECT_THAT(Until("10:35:00"),
+                testing::IsSupersetOf({"10:20:00 mia chess: warning, closes at 10:30:00 (daily limit)",
+                                       "10:30:00 mia chess is terminated"}));
+    EXPECT_EQ(Launch("2024-01-10 10:00:00"), Lines{"10:00:00 mia chess is in use"});
+}
+
+struct Sleep {
+    std::string launch, sleep, wake;
+    std::string warning;  ///< ten minutes before the end of the 3,000 s left
+    long gapsTraced;
+
+    friend void PrintTo(const Sleep& sleep, std::ostream* out) { *out << sleep.sleep << " to " << sleep.wake; }
+};
+
+class ApplicationSleep : public ApplicationsTest, public testing::WithParamInterface<Sleep> {};
+
+/// Ten minutes of chess, and the lid shut with the game open. A gap between two checks of 48 s is a late timer.
+TEST_P(ApplicationSleep, IsNoUse) {
+    const auto& [launch, sleep, wake, warning, gapsTraced] = GetParam();
+    Begin(R"({"limits": {"chess": {"dayLimit": 3600}}})");
+    Launch(launch);
+    host.tracer.SetLevel(qor::TraceLevel::Progress);
+    Play("{\"at\": \"" + sleep + "\", \"setClock\": \"" + wake + "\"}");
+    EXPECT_THAT(Until(warning.substr(0, 8)), Contains(warning));
+    EXPECT_EQ(std::ranges::count_if(host.tracer.Texts(qor::TraceLevel::Progress),
+                                    [](const std::string& text) { return text.starts_with("No use counted"); }),
+              gapsTraced);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ApplicationSleep,
+                         testing::Values(Sleep{"12:50:00", "13:00:00", "17:00:00",
+                                               "17:40:03 mia chess: warning, closes at 17:50:03 (daily limit)", 1},
+                                         Sleep{"21:50:00", "22:00:00", "2024-01-09 08:00:00",
+                                               "08:50:03 mia chess: warning, closes at 09:00:03 (daily limit)", 1},
+                                         Sleep{"12:50:00", "13:00:00", "13:00:45",
+                                               "13:40:00 mia chess: warning, closes at 13:50:00 (daily limit)", 0}));
 
 TEST_F(ApplicationAccounts, AdditionalTimeIsKeptWhoeverAsksForIt) {
     Begin(Limit900);

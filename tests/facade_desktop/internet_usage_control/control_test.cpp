@@ -3,6 +3,7 @@
 #include "host/http/pipeline.h"
 #include "host/internet/internet_time.h"
 #include "tests/support/host_test.h"
+#include "tests/support/time_zone.h"
 
 namespace wd::internet_usage_control {
 namespace {
@@ -133,6 +134,41 @@ TEST_F(InternetUsage, AClockSetBackOverMidnightGivesNoDayTwice) {
     EXPECT_EQ(UsedTime(), 60 * 60);
     EXPECT_EQ(BrowseAt(24h + 10min), Blocked(Reason::DayLimitReached));
     EXPECT_EQ(BrowseAt(48h), Allowed);
+}
+
+/// Any user may move the zone from UTC+14 to UTC-12, which shows the day before again.
+TEST_F(InternetUsage, AZoneMovedBack26HoursGivesNoDayTwice) {
+    if (!tests::EnterZone("Pacific/Kiritimati")) GTEST_SKIP() << "runs in a process that may change its zone";
+    constexpr seconds Evening = -4h;  // Sunday 20:00 UTC, Monday 10:00 in Kiritimati
+    Create(ForMia(OneHour));
+    for (seconds time = Evening; time < Evening + 1h; time += 1min) ASSERT_EQ(BrowseAt(time), Allowed);
+    EXPECT_EQ(BrowseAt(Evening + 1h), Blocked(Reason::DayLimitReached));
+
+    ASSERT_EQ(platform::SelectTimeZone("Etc/GMT+12"), platform::error::None);  // Sunday 09:00 now
+    EXPECT_EQ(BrowseAt(Evening + 1h + 1min), Blocked(Reason::DayLimitReached));
+    EXPECT_EQ(BrowseAt(Evening + 16h + 5min), Blocked(Reason::DayLimitReached));  // Monday 00:05
+    EXPECT_EQ(BrowseAt(Evening + 40h + 5min), Allowed);
+}
+
+/// Set a year ahead by mistake at 10:10, and right again at 10:20 of that day. The ten minutes come back with the
+/// clock, and the days after begin as usual, after a restart too.
+TEST_F(InternetUsage, AClockOnceAYearAheadFreezesNoLimit) {
+    constexpr seconds January8 = -7 * 24h, AYear = 366 * 24h;
+    const UserSettingsList limit = ForMia({.limit = 900});
+    host.clock.Set(At(January8 + 10h));
+    Create(limit);
+    for (seconds time = 10h; time <= 10h + 10min; time += 1min) ASSERT_EQ(BrowseAt(January8 + time), Allowed);
+    for (seconds time = 10h + 10min; time <= 10h + 20min; time += 1min) {
+        ASSERT_EQ(BrowseAt(January8 + AYear + time), Allowed);
+    }
+
+    // 600 s are used, and 300 s left.
+    for (seconds time = 10h + 20min; time < 10h + 25min; time += 1min) ASSERT_EQ(BrowseAt(January8 + time), Allowed);
+    EXPECT_EQ(BrowseAt(January8 + 10h + 25min), Blocked(Reason::DayLimitReached));
+
+    Create(limit, Context());
+    for (seconds time = 10h; time < 10h + 15min; time += 1min) ASSERT_EQ(BrowseAt(January8 + 24h + time), Allowed);
+    EXPECT_EQ(BrowseAt(January8 + 24h + 10h + 15min), Blocked(Reason::DayLimitReached));
 }
 
 TEST_F(InternetUsage, TakesBreaksAndKeepsToTheScheduleInCorrectedTime) {
