@@ -36,7 +36,6 @@ public:
     Turn Follow(const platform::CalendarTime& now);
 
     bool IsSet() const { return day_ != None; }
-    bool operator==(const UsageDay&) const = default;
 
 private:
     static constexpr int64_t None = INT64_MIN;
