@@ -59,7 +59,7 @@ private:
     UnixTime m_usageDay = Never;  // the latest moment of `m_day` that has been accounted
 
     // The running stretch is added up from one reading of the clock to the next. A clock that steps back thus neither
-    // gives used time back nor stops the count until it has caught up.
+    // gives used time back nor stops the count until it has caught up, and sleep between two readings adds nothing.
     UnixTime m_lastAccountingTime = Never;
     UnixTime m_lastReading = Never;
     uint32_t m_stretch = 0;
