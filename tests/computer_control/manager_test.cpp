@@ -403,19 +403,29 @@ TEST_F(ComputerControlManager, ADayOf25HoursEndsAtMidnight) {
 
 /// Ten minutes at the computer, and the lid shut. A gap between two checks of 45 s is a late timer.
 TEST_F(ComputerControlManager, SleepIsNoUse) {
+    // Over midnight the new day begins at the wake, and the gap is not even seen.
     const struct {
         seconds logOn, sleep, wake;
         uint32_t used;
-    } cases[] = {{12h + 50min, 13h, 17h, 600}, {21h + 50min, 22h, 24h + 8h, 0}, {12h + 50min, 13h, 13h + 45s, 645}};
+        long gapsTraced;
+    } cases[] = {
+        {12h + 50min, 13h, 17h, 600, 1}, {21h + 50min, 22h, 24h + 8h, 0, 0}, {12h + 50min, 13h, 13h + 45s, 645, 0}};
     const uint32_t session = sessions.LogOn(mia);
-    for (const auto& [logOn, sleep, wake, used] : cases) {
+    host.tracer.SetLevel(qor::TraceLevel::Progress);
+    for (const auto& [logOn, sleep, wake, used, gapsTraced] : cases) {
         SetClock(logOn);
         manager = MakeManager();
         Start(ForMia(OneHour));
         sessions.Unlock(session);
         UseUntil(sleep);
+        host.tracer.Take();
         EXPECT_THAT(CheckAt(wake), Not(Contains(HasSubstr("warning")))) << sleep.count();
         EXPECT_EQ(MiasUsage(), used) << sleep.count();
+        EXPECT_EQ(std::ranges::count_if(
+                      host.tracer.Take(),
+                      [](const auto& record) { return record.text.find("no use counted") != std::string::npos; }),
+                  gapsTraced)
+            << sleep.count();
         sessions.Lock(session);
     }
 }
