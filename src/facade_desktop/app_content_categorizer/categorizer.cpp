@@ -22,7 +22,8 @@ public:
         factory_ = service::CreateCategorizerFactory(locator);
     }
 
-    updatable_component::ServiceObject CreateServiceObject(data_storage_reader::IDataStorage& storage) const override {
+    updatable_component::ServiceObject CreateServiceObject(data_storage_reader::IDataStorage& storage,
+                                                           service::DamagedDatabase damaged) const override {
         constexpr const char* Method =
             "wd::app_content_categorizer_facade::deterministic::ServiceObjectFactory::CreateServiceObject";
         QOR_TRACE(Tracer(), Enumeration) << Method << " reading and unpacking databases from storage..";
@@ -30,7 +31,8 @@ public:
         data_storage_reader::ReadUnpackedFilesFromStorage(Locator(), &storage, directory_, mask_, files);
         QOR_TRACE(Tracer(), Enumeration) << Method
                                          << " creating deterministic IApplicationContentCategorizer service object..";
-        return qor::Fetch(*factory_, &service::IAppContentCategorizerFactory::CreateAppContentCategorizer, files);
+        return qor::Fetch(*factory_, &service::IAppContentCategorizerFactory::CreateAppContentCategorizer, files,
+                          damaged);
     }
 
 private:

@@ -33,7 +33,8 @@ ServiceObject ServiceObjectHolder::GetService() {
         qor::WString path;
         const auto storage = OpenTraced(*this, MethodName("ServiceObjectHolder", "GetService"), componentName_, path);
         qor::Check(storage);
-        current_ = factory_.CreateServiceObject(*storage);
+        // Nothing is in force to fall back on, and ratings from part of the databases narrow more than none.
+        current_ = factory_.CreateServiceObject(*storage, DamagedDatabase::IsLeftOut);
     }
     return current_;
 }
@@ -68,7 +69,7 @@ qor::ResultCode UpdatableComponent::VerifyStorage(IDataStorage* storage, const v
         qor::Check(storage);
         SetReady(nullptr);
         QOR_TRACE(Tracer(), Enumeration) << method << " creating new service object..";
-        SetReady(factory_.CreateServiceObject(*storage));
+        SetReady(factory_.CreateServiceObject(*storage, DamagedDatabase::FailsTheBuild));
         QOR_TRACE(Tracer(), Progress) << method << " succeeded";
     });
 }

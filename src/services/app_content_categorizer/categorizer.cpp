@@ -44,7 +44,7 @@ class ApplicationContentCategorizerFactory : public qor::ObjectBase<IAppContentC
 public:
     using ObjectBase::ObjectBase;
 
-    qor::ResultCode CreateAppContentCategorizer(const data_storage_reader::Files& files,
+    qor::ResultCode CreateAppContentCategorizer(const data_storage_reader::Files& files, DamagedDatabase damaged,
                                                 IAppContentCategorizer** out) override {
         return Boundary([&] {
             qor::Check(!files.empty());
@@ -55,7 +55,7 @@ public:
                 << "wd::services::app_content_categorizer::deterministic::ApplicationContentCategorizerFactory::"
                    "CreateAppContentCategorizer"
                 << " creating deterministic IApplicationContentCategorizer service object..";
-            auto databases = DatabaseLoader(Tracer()).LoadDatabases(*opener, files);
+            auto databases = DatabaseLoader(Tracer()).LoadDatabases(*opener, files, damaged);
             *out = qor::CreateSimpleObject<ApplicationContentCategorizer>(Locator(), std::move(databases)).detach();
         });
     }

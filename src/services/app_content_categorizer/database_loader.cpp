@@ -61,7 +61,8 @@ AppInfo ReadApplication(Node& node) {
 }  // namespace
 
 std::vector<Database> DatabaseLoader::LoadDatabases(helpers::IXmlStorageOpener& opener,
-                                                    const data_storage_reader::Files& files) const {
+                                                    const data_storage_reader::Files& files,
+                                                    DamagedDatabase damaged) const {
     std::vector<Database> databases;
     databases.reserve(files.size());
     for (const auto& file : files) {
@@ -69,10 +70,8 @@ std::vector<Database> DatabaseLoader::LoadDatabases(helpers::IXmlStorageOpener& 
         try {
             databases.push_back(LoadDatabase(opener, *file));
         } catch (const DataBaseParsingError& error) {
-            // Ratings without one of their databases would let its games pass as unrated: the host is to keep
-            // the databases in force instead.
             QOR_TRACE(tracer_, Warning) << "Load database failed: " << error;
-            throw;
+            if (damaged == DamagedDatabase::FailsTheBuild) throw;
         }
     }
     return databases;

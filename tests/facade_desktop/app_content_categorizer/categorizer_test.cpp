@@ -61,28 +61,42 @@ TEST_F(Ratings, TheFirstEntryOfTheFirstDatabaseOfTheSchemeAnswers) {
     EXPECT_EQ(Age(1), 7);
 }
 
-TEST_F(Ratings, AStorageWithADamagedDatabaseIsRefusedWhole) {
-    const std::string damaged[] = {
-        "not a database",
-        "<Summary Version='x'/>",
-        Database(App(Id('1'), "18"), "many"),
-        "<Ratings><Summary Version='1' ApplicationsCount='1'/></Ratings>",
-    };
+const std::string DamagedDatabases[] = {
+    "not a database",
+    "<Summary Version='x'/>",
+    Database(App(Id('1'), "18"), "many"),
+    "<Ratings><Summary Version='1' ApplicationsCount='1'/></Ratings>",
+};
+
+TEST_F(Ratings, AnUpdateWithADamagedDatabaseIsRefusedWhole) {
     storage.SetItem("esrb0001.xms", Database(App(Id('1'), "12")));
     Create();
     EXPECT_EQ(Age(1), 12);
-    for (const std::string& database : damaged) {
+    for (const std::string& database : DamagedDatabases) {
         EXPECT_TRUE(
             qor::Failed(storage.Update({{"esrb0001.xms", Database(App(Id('1'), "16"))}, {"esrb0002.xms", database}})))
             << database;
         EXPECT_EQ(Age(1), 12) << database;
     }
     EXPECT_TRUE(host.tracer.Mentions("Load database failed: ResultCodeException - OpenXmlStorage"));
+}
 
-    // Nor does the first lookup make do with the sound ones.
-    storage.SetItem("esrb0002.xms", damaged[0]);
-    Create();
-    EXPECT_TRUE(qor::Failed(tests::ResultOf([&] { Age(1); })));
+TEST_F(Ratings, TheFirstBuildTakesTheDatabasesThatCanBeRead) {
+    for (const std::string& database : DamagedDatabases) {
+        storage.SetItem("esrb0001.xms", database);
+        storage.SetItem("esrb0002.xms", Database(App(Id('1'), "12") + App(Id('2'), "18")));
+        Create();
+        EXPECT_EQ(Age(1), 12) << database;
+        EXPECT_EQ(Age(2), 18) << database;
+
+        // With none that can be read, no game is rated, until an update brings one.
+        storage.SetItem("esrb0002.xms", database);
+        Create();
+        EXPECT_EQ(Age(1), Unknown) << database;
+        EXPECT_EQ(storage.Update({{"esrb0001.xms", Database(App(Id('1'), "16"))}, {"esrb0002.xms", std::nullopt}}),
+                  qor::result::Ok);
+        EXPECT_EQ(Age(1), 16) << database;
+    }
 }
 
 TEST_F(Ratings, ADamagedEntryIsSkippedAlone) {

@@ -6,14 +6,16 @@
 
 namespace tests {
 
-/// Mia and her brother Tom, on Monday 2024-01-08. The game "kart" is rated 12, for content category 3.
+/// Mia and her brother Tom, on Monday 2024-01-08. The game "kart" is rated 12, for content category 3, and the game
+/// "shooter" 18.
 class ApplicationsTest : public ScenarioTest {
 protected:
     /// Both children get `rules`; Mia logs on.
     void Begin(const std::string& rules, const std::string& fields = R"("start": "2024-01-08 09:59:00")") {
         Start("{" + fields + R"(, "storage": "storage", "settings": {"ratingSystem": "PEGI"},
-            "categories": {"race": {"in": "games", "id": "10000000000000000000000000000001"}, "chat": {"in": "messengers"}},
-            "applications": {"kart": {"category": "race"}, "talk": {"category": "chat"}},
+            "categories": {"race": {"in": "games", "id": "10000000000000000000000000000001"},
+                           "war": {"in": "games", "id": "10000000000000000000000000000002"}, "chat": {"in": "messengers"}},
+            "applications": {"kart": {"category": "race"}, "shooter": {"category": "war"}, "talk": {"category": "chat"}},
             "users": {"mia": {"sid": "S-1-5-21-1-2-3-1001", "applications": )" +
               rules + R"(},
                       "tom": {"sid": "S-1-5-21-1-2-3-1002", "applications": )" +

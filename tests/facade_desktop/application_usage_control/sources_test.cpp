@@ -10,8 +10,29 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 using FailingSources = ApplicationsTest;
+
+TEST_F(FailingSources, ADamagedDatabaseAtTheFirstStartLeavesTheOthersInForce) {
+    auto& storage = host.Get<host::DataStorage>();
+    storage.SetItem("pegi0002.xms", "not a database");
+    Begin(R"({"age": 11})");
+    EXPECT_EQ(Launch("10:00:00", "kart"),
+              (Lines{"10:00:00 mia kart is blocked (age rating)", "10:00:00 mia kart is terminated"}));
+    EXPECT_EQ(Launch("10:00:00", "shooter"),
+              (Lines{"10:00:00 mia shooter is blocked (age rating)", "10:00:00 mia shooter is terminated"}));
+    EXPECT_TRUE(host.tracer.Mentions("Load database failed: "));
+
+    // A sound update replaces them: kart is rated 10 now, and the shooter is not rated.
+    EXPECT_THAT(Play(R"({"update": {"pegi0002.xms": false, "pegi0001.xms": {"xml": ")"
+                     "<Ratings><Summary Version='2' ApplicationsCount='1' PackageVersion='2'/><Applications>"
+                     "<App Id='10000000-0000-0000-0000-000000000001' Age='10'/></Applications></Ratings>"
+                     R"("}}})"),
+                ElementsAre(Not(HasSubstr("refused"))));
+    EXPECT_THAT(Launch("10:01:00", "kart"), IsEmpty());
+    EXPECT_THAT(Launch("10:01:00", "shooter"), IsEmpty());
+}
 
 TEST_F(FailingSources, ADamagedRatingUpdateIsRefusedAndTheRatingsInForceHold) {
     Begin(R"({"age": 11})");
