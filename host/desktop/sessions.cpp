@@ -61,7 +61,7 @@ void Sessions::SetActive(uint32_t sessionId, bool isActive) {
 Sessions::Session Sessions::Find(uint32_t sessionId) const {
     const std::lock_guard guard(lock_);
     const auto found = sessions_.find(sessionId);
-    if (found == sessions_.end()) throw qor::ResultCodeException(qor::result::NotFound);
+    if (found == sessions_.end()) throw qor::ResultCodeException(qor::result::NotFound, u"no such session");
     return found->second;
 }
 

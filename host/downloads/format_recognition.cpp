@@ -40,7 +40,7 @@ constexpr size_t LongestHead = 8;
 
 const Format& FormatOf(FormatId id) {
     const auto found = std::ranges::find(Formats, id, &Format::id);
-    if (found == Formats.end()) throw qor::ResultCodeException(qor::result::NotFound);
+    if (found == Formats.end()) throw qor::ResultCodeException(qor::result::NotFound, u"no such format");
     return *found;
 }
 

@@ -73,7 +73,7 @@ qor::objptr_t<IXmlStorageNode> ParseXml(const std::string& document) {
     } catch (const boost::property_tree::xml_parser_error& error) {
         throw qor::ResultCodeException(qor::result::BasesCorrupted, qor::text::NarrowToWide(error.what()));
     }
-    if (tree.size() != 1) throw qor::ResultCodeException(qor::result::BasesCorrupted);
+    if (tree.size() != 1) throw qor::ResultCodeException(qor::result::BasesCorrupted, u"not one root element");
     return Make<XmlNode>(tree.front().first, tree.front().second);
 }
 

@@ -116,12 +116,13 @@ auto Fetch(std::type_identity_t<detail::Callee<Object>> callee, ResultCode (Obje
     using Out = std::remove_pointer_t<std::tuple_element_t<sizeof...(Args), std::tuple<Parameters...>>>;
     if constexpr (std::is_pointer_v<Out>) {
         objptr_t<std::remove_pointer_t<Out>> object;
-        CheckResult((callee.object.*getter)(std::forward<Args>(args)..., object.put()), callee.where);
-        Check(object, callee.where);
+        CheckResult((callee.object.*getter)(std::forward<Args>(args)..., object.put()), detail::CallFailed,
+                    callee.where);
+        Check(object, u"a call answered with no object", callee.where);
         return object;
     } else {
         Out value{};
-        CheckResult((callee.object.*getter)(std::forward<Args>(args)..., &value), callee.where);
+        CheckResult((callee.object.*getter)(std::forward<Args>(args)..., &value), detail::CallFailed, callee.where);
         return value;
     }
 }

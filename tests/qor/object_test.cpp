@@ -62,9 +62,11 @@ TEST_F(Objects, AFailedCreationLeavesNothingBehind) {
     host.allocator.FailRequest(1);
     EXPECT_EQ(CreateThroughFactory<Sample>(locator, 0, object), result::OutOfMemory);
     EXPECT_EQ(CreateThroughFactory<Needy>(locator, 0, object), result::InterfaceNotSupported);
-    EXPECT_THAT(Errors(), ElementsAre("Exception during object construction: bad allocation",
-                                      StartsWith("Exception during object construction: GetInterfaceException - "
-                                                 "0x80000001 (Interface not supported): iid = 0x00001001. At ")));
+    EXPECT_THAT(
+        Errors(),
+        ElementsAre("Exception during object construction: bad allocation",
+                    StartsWith("Exception during object construction: GetInterfaceException - "
+                               "no such service: 0x80000001 (Interface not supported): iid = 0x00001001. At ")));
 
     host.locator.Withhold({ITracer::iid});
     host.allocator.FailRequest(1);
@@ -74,11 +76,11 @@ TEST_F(Objects, AFailedCreationLeavesNothingBehind) {
 
 TEST_F(Objects, ExceptionsBecomeFailures) {
     const auto mapped = [](auto exception) { return Boundary(nullptr, [&] { throw exception; }); };
-    EXPECT_EQ(mapped(CheckResultFailedException(result::NotFound)), result::NotFound);
-    EXPECT_EQ(mapped(ResultCodeException(result::Ok)), result::Unexpected);
-    EXPECT_EQ(mapped(CheckResultFailedException(result::False)), result::Unexpected);
-    EXPECT_EQ(mapped(contract::InvariantViolation()), ResultCode(0x80000074));
-    EXPECT_EQ(mapped(CheckFailedException()), result::UnknownException);
+    EXPECT_EQ(mapped(CheckResultFailedException(result::NotFound, u"m")), result::NotFound);
+    EXPECT_EQ(mapped(ResultCodeException(result::Ok, u"m")), result::Unexpected);
+    EXPECT_EQ(mapped(CheckResultFailedException(result::False, u"m")), result::Unexpected);
+    EXPECT_EQ(mapped(contract::InvariantViolation(u"m")), ResultCode(0x80000074));
+    EXPECT_EQ(mapped(CheckFailedException(u"m")), result::UnknownException);
     EXPECT_EQ(mapped(std::length_error("")), result::OutOfMemory);
     EXPECT_EQ(mapped(std::out_of_range("")), result::UnknownException);
     EXPECT_EQ(mapped(42), result::UnknownException);
@@ -98,6 +100,61 @@ TEST_F(Objects, ATracedExceptionTellsWhereItWasRaised) {
                               R"(RuntimeError - outer\. At .*object_test\.cpp\([0-9]+\) ;InvalidArgumentException - )"
                               R"(Incorrect length of guid initialization data: 0x80000046 \(Invalid argument\)\. )"
                               R"(At qor/rtl/guid\.cpp\([0-9]+\) )")));
+}
+
+TEST_F(Objects, EveryRaisedFailureSaysWhatFailed) {
+    struct Getter : ResidentObject<IRunnable> {
+        void Run() override {}
+        ResultCode Get(bool succeed, IRunnable** out) {
+            *out = nullptr;
+            return succeed ? result::Ok : result::AccessDenied;
+        }
+    } getter;
+    const IRunnable* const missing = nullptr;
+    const struct {
+        std::function<void()> raise;
+        std::string text;
+    } cases[] = {
+        {[&] { Check(missing); }, "CheckFailedException - a required object is missing. At "},
+        {[] { Check(1 > 2); }, "CheckFailedException - a condition does not hold. At "},
+        {[] { Check(false, u"no database"); }, "CheckFailedException - no database. At "},
+        {[] { CheckResult(result::NotFound); },
+         "CheckResultFailedException - a call failed: 0x8000004c (Not found). At "},
+        {[] { CheckOk(result::False, u"no answer"); },
+         "CheckResultFailedException - no answer: 0x00000001 (False). At "},
+        {[&] { Fetch(getter, &Getter::Get, false); },
+         "CheckResultFailedException - a call failed: 0x80000045 (Access denied). At "},
+        {[&] { Fetch(getter, &Getter::Get, true); }, "CheckFailedException - a call answered with no object. At "},
+        {[&] { GetInterface<IMissing>(locator); },
+         "GetInterfaceException - no such service: 0x80000001 (Interface not supported): iid = 0x00001001. At "},
+        {[&] { query_interface_cast<IMissing>(&getter); },
+         "BadQueryInterfaceException - the object has no such interface: iid = 0x00001001. At "},
+        {[] { throw 42; }, "an exception of no known class"},
+    };
+    for (const auto& [raise, text] : cases) {
+        Boundary(&host.tracer, raise);
+        EXPECT_THAT(host.tracer.Take(), ElementsAre(testing::Field(&host::Tracer::Record::text, StartsWith(text))));
+    }
+}
+
+TEST_F(Objects, ALastingFailureIsTracedWhenItBeginsOrChanges) {
+    LastingFailure failure;
+    const auto attempt = [&](ResultCode answer) {
+        try {
+            CheckResult(answer);
+            return failure.End() ? "ended" : "";
+        } catch (...) {
+            EXPECT_EQ(failure.TraceCurrentExceptionToResult(&host.tracer, "lookup: "), answer);
+        }
+        const auto traced = Errors();
+        host.tracer.Take();
+        return traced.empty() ? "" : traced.size() == 1 && traced[0].starts_with("lookup: ") ? "traced" : "?";
+    };
+    using result::AccessDenied, result::NotFound, result::Ok;
+    const std::pair<ResultCode, std::string_view> attempts[] = {
+        {Ok, ""},           {NotFound, "traced"}, {NotFound, ""}, {NotFound, ""},          {AccessDenied, "traced"},
+        {AccessDenied, ""}, {Ok, "ended"},        {Ok, ""},       {AccessDenied, "traced"}};
+    for (const auto& [answer, seen] : attempts) EXPECT_EQ(attempt(answer), seen) << answer;
 }
 
 TEST(Results, WindowsErrorsAreMapped) {

@@ -106,7 +106,7 @@ private:
             if (users.contains(user.userId)) {
                 QOR_TRACE(Tracer(), TraceLevel::Error)
                     << "WebSiteControl::SetSettingsImpl name duplicate: " << user.userId;
-                throw qor::CheckResultFailedException(qor::result::AlreadyDone);
+                throw qor::CheckResultFailedException(qor::result::AlreadyDone, u"a user twice in the settings");
             }
             users.emplace(user.userId, CreateUserService(user));
         }

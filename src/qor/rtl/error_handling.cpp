@@ -3,16 +3,17 @@
 #include <stdexcept>
 
 #include "qor/services.h"
+#include "qor/text/cast.h"
 #include "qor/trace.h"
 
 namespace qor {
 
-void detail::ThrowCheckFailed(std::source_location where) {
-    throw CheckFailedException(where);
+void detail::ThrowCheckFailed(const char16_t* message, std::source_location where) {
+    throw CheckFailedException(message, where);
 }
 
-void detail::ThrowCheckResultFailed(ResultCode result, std::source_location where) {
-    throw CheckResultFailedException(result, {}, where);
+void detail::ThrowCheckResultFailed(ResultCode result, const char16_t* message, std::source_location where) {
+    throw CheckResultFailedException(result, message, where);
 }
 
 ResultCode TraceCurrentExceptionToResult(ITracer* tracer, const char* prefix) noexcept {
@@ -40,8 +41,33 @@ ResultCode TraceCurrentExceptionToResult(ITracer* tracer, const char* prefix) no
     } catch (const std::exception& error) {
         return traced(error.what(), result::UnknownException);
     } catch (...) {
-        return result::UnknownException;
+        return traced("an exception of no known class", result::UnknownException);
     }
+}
+
+ResultCode LastingFailure::TraceCurrentExceptionToResult(ITracer* tracer, const char* prefix) noexcept {
+    std::optional<WString> failure;
+    try {
+        try {
+            throw;
+        } catch (const Exception& error) {
+            failure = GetExceptionDisplayText(error);
+        } catch (const std::exception& error) {
+            failure = text::NarrowToWide(error.what());
+        }
+    } catch (...) {
+        // One of no known class, or one whose text found no room, is traced each time.
+        failure.reset();
+    }
+    const sync::LockGuard guard(lock_);
+    const bool lasts = failure && failure == lasting_;
+    lasting_ = std::move(failure);
+    return lasts ? CurrentExceptionToResult() : qor::TraceCurrentExceptionToResult(tracer, prefix);
+}
+
+bool LastingFailure::End() noexcept {
+    const sync::LockGuard guard(lock_);
+    return std::exchange(lasting_, std::nullopt).has_value();
 }
 
 ResultCode ObjectConstructionExceptionToResult(IServiceLocator* locator) noexcept {

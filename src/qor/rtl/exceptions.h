@@ -9,12 +9,13 @@
 
 namespace qor {
 
-/// How a failure travels inside the module. It knows where it was raised; `what()` is the name of its class.
+/// How a failure travels inside the module. It knows where it was raised, and its message says what failed; `what()`
+/// is the name of its class.
 class Exception : public std::exception {
 public:
     using Where = std::source_location;
 
-    explicit Exception(WString message = {}, Where where = Where::current());
+    explicit Exception(WString message, Where where = Where::current());
     Exception(const Exception& other);
     Exception& operator=(const Exception&) = delete;
 
@@ -53,7 +54,8 @@ private:
 
 struct CheckFailedException : ExceptionBase<CheckFailedException, Exception> {
     static constexpr const char* Name = "CheckFailedException";
-    explicit CheckFailedException(Where where = Where::current()) : ExceptionBase({}, where) {}
+    explicit CheckFailedException(WString message, Where where = Where::current())
+        : ExceptionBase(std::move(message), where) {}
 };
 
 struct RuntimeError : ExceptionBase<RuntimeError, Exception> {
@@ -64,7 +66,8 @@ struct RuntimeError : ExceptionBase<RuntimeError, Exception> {
 class BadQueryInterfaceException : public ExceptionBase<BadQueryInterfaceException, Exception> {
 public:
     static constexpr const char* Name = "BadQueryInterfaceException";
-    BadQueryInterfaceException(InterfaceId id, Where where) : ExceptionBase({}, where), id_(id) {}
+    BadQueryInterfaceException(InterfaceId id, Where where)
+        : ExceptionBase(u"the object has no such interface", where), id_(id) {}
     void GetDescription(WString& description) const override;
 
 private:
@@ -75,7 +78,7 @@ private:
 class ResultCodeException : public ExceptionBase<ResultCodeException, Exception> {
 public:
     static constexpr const char* Name = "ResultCodeException";
-    explicit ResultCodeException(ResultCode result, WString message = {}, Where where = Where::current())
+    ResultCodeException(ResultCode result, WString message, Where where = Where::current())
         : ExceptionBase(std::move(message), where), result_(result) {}
 
     void GetDescription(WString& description) const override;
@@ -106,8 +109,8 @@ namespace detail {
 /// A failure to obtain the object that an interface id or a class id stands for.
 class ObjectUnavailableException : public ResultCodeException {
 public:
-    ObjectUnavailableException(uint32_t id, ResultCode result, Where where = Where::current())
-        : ResultCodeException(result, {}, where), id_(id) {}
+    ObjectUnavailableException(uint32_t id, ResultCode result, WString message, Where where)
+        : ResultCodeException(result, std::move(message), where), id_(id) {}
     void GetDescription(WString& description) const override;
 
 private:
@@ -118,12 +121,14 @@ private:
 
 struct GetInterfaceException : ExceptionBase<GetInterfaceException, detail::ObjectUnavailableException> {
     static constexpr const char* Name = "GetInterfaceException";
-    using ExceptionBase::ExceptionBase;
+    GetInterfaceException(InterfaceId id, ResultCode result, Where where = Where::current())
+        : ExceptionBase(id, result, u"no such service", where) {}
 };
 
 struct CreateInstanceException : ExceptionBase<CreateInstanceException, detail::ObjectUnavailableException> {
     static constexpr const char* Name = "CreateInstanceException";
-    using ExceptionBase::ExceptionBase;
+    CreateInstanceException(uint32_t id, ResultCode result, Where where = Where::current())
+        : ExceptionBase(id, result, u"the object cannot be made", where) {}
 };
 
 namespace contract {
@@ -145,7 +150,7 @@ struct EnsureViolation : ExceptionBase<EnsureViolation, Exception> {
 
 }  // namespace contract
 
-/// "CheckResultFailedException - 0x80000046 (Invalid argument). At qor/example.cpp(12) "
+/// "CheckResultFailedException - a call failed: 0x80000046 (Invalid argument). At qor/example.cpp(12) "
 WString GetExceptionDisplayText(const Exception& exception);
 
 /// The file of `where`, relative to `src/`.

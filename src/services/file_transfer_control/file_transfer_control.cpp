@@ -33,7 +33,7 @@ public:
         return Boundary([&] {
             qor::Check(params && session);
             const auto judges = judges_.Get();
-            if (!judges->sessions) throw qor::ResultCodeException(qor::result::NotInitialized);
+            if (!judges->sessions) throw qor::ResultCodeException(qor::result::NotInitialized, u"no settings yet");
             *session = judges->sessions->CreateSession(Locator(), *params).detach();
         });
     }

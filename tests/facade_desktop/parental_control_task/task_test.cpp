@@ -161,7 +161,8 @@ TEST_F(Task, ASessionEventTracesWhateverTheTaskRaised) {
         qor::ResultCode result;
         std::string trace;
     } cases[] = {
-        {[] { throw qor::CheckResultFailedException(AccessDenied); }, AccessDenied, "CheckResultFailedException - "},
+        {[] { throw qor::CheckResultFailedException(AccessDenied, u"refused"); }, AccessDenied,
+         "CheckResultFailedException - "},
         {[] { throw std::out_of_range("no such session"); }, qor::result::UnknownException, "no such session"},
         {[] { throw 42; }, qor::result::UnknownException,
          "UserSessionEventsHandler: Session start 5 failed with an exception of unknown kind"},

@@ -89,7 +89,7 @@ qor::objptr_t<IFile> OpenFileFromStorage(qor::IServiceLocator* locator, IDataSto
         if (item.name == name) return source.Open(name);
     }
     QOR_TRACE(tracer, TraceLevel::Error) << "file not found in storage: " << name;
-    throw qor::ResultCodeException(qor::result::NotFound);
+    throw qor::ResultCodeException(qor::result::NotFound, u"no such item in the storage");
 }
 
 qor::objptr_t<IFile> ReadUnpackedFileFromStorage(qor::IServiceLocator* locator, IDataStorage* storage,

@@ -6,7 +6,7 @@ namespace wd::social_network_control {
 
 qor::ResultCode EventsAnalyzer::Analyze(const qor::objptr_t<Event>& event, MessageEventType type) const {
     return Boundary([&] {
-        if (!event) throw qor::ResultCodeException(qor::result::InvalidArgument);
+        if (!event) throw qor::ResultCodeException(qor::result::InvalidArgument, u"no event");
         if (type == MessageEventType::MsgView && IsProfileEvent(*event)) {
             qor::CheckResult(analyzer_->AnalyzeProfile(BuildProfileRecord(*event)));
         } else {

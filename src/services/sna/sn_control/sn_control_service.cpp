@@ -202,7 +202,8 @@ private:
 };
 
 void Require(bool condition, std::source_location where = std::source_location::current()) {
-    if (!condition) throw qor::ResultCodeException(qor::result::InvalidArgument, {}, where);
+    if (!condition)
+        throw qor::ResultCodeException(qor::result::InvalidArgument, u"a service or an argument is missing", where);
 }
 
 void CheckRequiredServices(const RequiredServices& services) {

@@ -20,7 +20,8 @@ qor::ResultCode SocialNetworkEventsAnalyzer::AnalyzeMessage(const MessageRecord&
 
 qor::ResultCode SocialNetworkEventsAnalyzer::AnalyzeProfile(const EventPropertyRecord& profileOwner) {
     return Boundary([&] {
-        if (profileOwner.socialNetworkId->empty()) throw qor::ResultCodeException(qor::result::InvalidArgument);
+        if (profileOwner.socialNetworkId->empty())
+            throw qor::ResultCodeException(qor::result::InvalidArgument, u"a profile without its network");
         users_->GetOrCreateUser(profileOwner);
     });
 }
