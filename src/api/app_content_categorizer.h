@@ -20,7 +20,8 @@ struct AppContentInfo {
 struct IAppContentCategorizer : qor::IObject {
     static constexpr qor::InterfaceId iid = 0xd13cfdc5;
 
-    /// An application that no database knows is a success, with nothing in `info`.
+    /// An application that no database knows is a success, with nothing in `info`. A failure, such as ratings that
+    /// cannot be read, has been traced by the categorizer, once for as long as it lasts.
     virtual qor::ResultCode GetApplicationInfo(fc::GUID id, qor::Optional<AppContentInfo>* info) = 0;
 
     /// Has no meaning yet.
@@ -53,7 +54,8 @@ struct IAppContentCategorizerFactory : qor::IObject {
     static constexpr qor::InterfaceId iid = 0x676baed2;
 
     /// Only the low byte of `ratingSystem` counts, and any but `Esrb` is taken for `Pegi`. The categorizer reads the
-    /// databases at its first lookup, and follows their updates.
+    /// databases at its first lookup, and follows their updates. A failure that repeats, as while the storage cannot
+    /// be opened, is traced once.
     virtual qor::ResultCode CreateAppContentCategorizer(RatingSystem ratingSystem, IAppContentCategorizer** out) = 0;
     QOR_UNUSED_SLOT(4)
 };

@@ -29,6 +29,9 @@ public:
         QOR_TRACE(Tracer(), Enumeration) << Method << " reading and unpacking databases from storage..";
         data_storage_reader::Files files;
         data_storage_reader::ReadUnpackedFilesFromStorage(Locator(), &storage, directory_, mask_, files);
+        // Checked here, not left to the service, whose every refusal is traced: a storage without ratings is a state
+        // that lookups meet every few seconds.
+        qor::Check(!files.empty(), u"the storage holds no rating database of the scheme");
         QOR_TRACE(Tracer(), Enumeration) << Method
                                          << " creating deterministic IApplicationContentCategorizer service object..";
         return qor::Fetch(*factory_, &service::IAppContentCategorizerFactory::CreateAppContentCategorizer, files,
@@ -56,14 +59,30 @@ public:
     }
 
     qor::ResultCode GetApplicationInfo(fc::GUID id, qor::Optional<AppContentInfo>* info) override {
-        return Boundary([&] { qor::CheckResult(holder_->GetService()->GetApplicationInfo(id, info)); });
+        updatable_component::ServiceObject service;
+        if (const qor::ResultCode lack = GetService(service); qor::Failed(lack)) return lack;
+        return service->GetApplicationInfo(id, info);
     }
 
     qor::ResultCode GetReserved(std::array<uint32_t, 2>* words) override {
-        return Boundary([&] { qor::CheckResult(holder_->GetService()->GetReserved(words)); });
+        updatable_component::ServiceObject service;
+        if (const qor::ResultCode lack = GetService(service); qor::Failed(lack)) return lack;
+        return service->GetReserved(words);
     }
 
 private:
+    /// Lookups come every few seconds for each running game, so the lack of ratings is traced when it begins or
+    /// changes, and when it ends.
+    qor::ResultCode GetService(updatable_component::ServiceObject& service) noexcept {
+        try {
+            service = holder_->GetService();
+        } catch (...) {
+            return lack_.TraceCurrentExceptionToResult(Tracer(), "Application ratings cannot be read: ");
+        }
+        if (lack_.End()) QOR_TRACE(Tracer(), Warning) << "Application ratings can be read again";
+        return qor::result::Ok;
+    }
+
     void SetSettings(RatingSystem ratingSystem, const ConstructParameters& parameters) {
         QOR_TRACE(Tracer(), Progress)
             << "wd::app_content_categorizer_facade::deterministic::ApplicationContentCategorizer::SetSettings";
@@ -77,6 +96,8 @@ private:
     std::optional<ServiceObjectFactory> factory_;
     std::optional<updatable_component::ServiceObjectHolder> holder_;
     std::optional<updatable_component::UpdatableComponent> component_;
+
+    qor::LastingFailure lack_;
 };
 
 class ApplicationContentCategorizerFactory : public qor::ObjectBase<IConstruct, IAppContentCategorizerFactory> {
@@ -91,15 +112,21 @@ public:
     }
 
     qor::ResultCode CreateAppContentCategorizer(RatingSystem ratingSystem, IAppContentCategorizer** out) override {
-        return Boundary([&] {
+        try {
             qor::Check(out);
             *out = qor::CreateSimpleObject<ApplicationContentCategorizer>(Locator(), ratingSystem, *parameters_.Get())
                        .detach();
-        });
+        } catch (...) {
+            // While the storage cannot be opened, the product may ask again at each lookup.
+            return unmade_.TraceCurrentExceptionToResult(Tracer());
+        }
+        unmade_.End();
+        return qor::result::Ok;
     }
 
 private:
     qor::sync::Snapshot<ConstructParameters> parameters_;
+    qor::LastingFailure unmade_;
 };
 
 }  // namespace

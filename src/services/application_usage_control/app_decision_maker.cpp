@@ -106,9 +106,10 @@ std::optional<ApplicationRestriction> ApplicationDecisionMaker::CheckGameRating(
     const auto& gameId = settings_.applicationInfo.applicationCategoryId;
     if (!gameId || (!common_->enableAgeRequirements && common_->blockedContentCategories.empty())) return std::nullopt;
 
-    // A game whose rating cannot be had counts as unrated, so that its time restriction still holds.
+    // A game whose rating cannot be had counts as unrated, so that its time restriction still holds. The categorizer
+    // has traced why, once for as long as it lasts, and the check comes every few seconds.
     qor::Optional<AppContentInfo> rating;
-    qor::Boundary(environment_.tracer.get(), [&] {
+    qor::Boundary(nullptr, [&] {
         rating = qor::Fetch(*environment_.contentCategorizer, &IAppContentCategorizer::GetApplicationInfo, *gameId);
     });
     if (!rating) return std::nullopt;

@@ -11,6 +11,7 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
+using testing::StartsWith;
 
 using FailingSources = ApplicationsTest;
 
@@ -46,17 +47,39 @@ TEST_F(FailingSources, WithoutRatingStorageGamesAreUnratedUntilItOpens) {
     auto& storage = host.Get<host::DataStorage>();
     storage.components.FailWith(qor::result::AccessDenied);
     Begin(R"({"age": 11, "blackList": "poker", "limits": {"chess": {"dayLimit": 900}}})");
-    EXPECT_TRUE(host.tracer.Mentions("Application ratings are unavailable"));
+    EXPECT_TRUE(host.tracer.Mentions("Application ratings are unavailable (0x80000045)"));
     EXPECT_THAT(Launch("10:00:00", "kart"), IsEmpty());
     EXPECT_EQ(Launch("10:00:00", "poker"),
               (Lines{"10:00:00 mia poker is blocked (black list)", "10:00:00 mia poker is terminated"}));
     EXPECT_EQ(Launch("10:00:00"), Lines{"10:00:00 mia chess is in use"});
     EXPECT_THAT(Until("10:01:00"), IsEmpty());
+    EXPECT_THAT(Errors(), ElementsAre(HasSubstr("a call failed: 0x80000045 (Access denied)")));
 
     storage.components.FailWith(qor::result::Ok);
     EXPECT_EQ(Until("10:01:05"), Lines{"10:01:03 mia kart: final warning, closes at 10:03:03 (age rating)"});
     EXPECT_THAT(Until("10:16:00"), Contains("10:15:00 mia chess is terminated"));
     EXPECT_THAT(Launch("10:16:00", "kart"), Contains("10:16:00 mia kart is blocked (age rating)"));
+}
+
+TEST_F(FailingSources, ALackOfRatingsIsTracedOnceUntilItEnds) {
+    Begin(R"({"age": 11})");
+    // The storage holds only the other scheme's databases.
+    Play(R"({"change": {"settings": {"ratingSystem": "ESRB"}}})");
+    EXPECT_THAT(Launch("10:00:00", "kart"), IsEmpty());
+    EXPECT_THAT(Until("10:01:00"), IsEmpty());
+    EXPECT_THAT(Errors(), ElementsAre(StartsWith("Application ratings cannot be read: CheckFailedException - the "
+                                                 "storage holds no rating database of the scheme. At ")));
+    host.tracer.Take();
+
+    EXPECT_THAT(Play(R"({"update": {"esrb0001.xms": {"xml": ")"
+                     "<Ratings><Summary Version='1' ApplicationsCount='1' PackageVersion='1'/><Applications>"
+                     "<App Id='10000000-0000-0000-0000-000000000001' Age='12'/></Applications></Ratings>"
+                     R"("}}})"),
+                ElementsAre(Not(HasSubstr("refused"))));
+    EXPECT_EQ(Until("10:02:00"), Lines{"10:01:03 mia kart: final warning, closes at 10:03:03 (age rating)"});
+    EXPECT_THAT(Errors(), IsEmpty());
+    EXPECT_THAT(host.tracer.Texts(qor::TraceLevel::Warning),
+                Contains("Application ratings can be read again").Times(1));
 }
 
 TEST_F(FailingSources, WithoutUsageEventsEveryApplicationIsInUseFromItsStart) {

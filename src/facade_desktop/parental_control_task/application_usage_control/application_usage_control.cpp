@@ -106,7 +106,8 @@ qor::objptr_t<IAppContentCategorizer> CreateContentCategorizer(const qor::Object
         qor::Boundary(nullptr, [&] { categorizer = MakeCategorizer(services.Locator(), converted); });
     if (categorizer) return categorizer;
     QOR_TRACE(services.Tracer(), Warning)
-        << "Application ratings are unavailable (" << answer << "), games are unrated until they can be read";
+        << "Application ratings are unavailable (" << qor::Formatted(answer, qor::Hex32)
+        << "), games are unrated until they can be read";
     return qor::CreateSimpleObject<AwaitedContentCategorizer>(services.Locator(), converted);
 }
 
