@@ -55,7 +55,7 @@ const std::filesystem::path& InstalledApplications::Folder() {
     if (folder_.empty()) {
         const auto unique = std::bit_cast<std::array<uint64_t, 2>>(qor::CreateGuid());
         const auto folder = std::filesystem::temp_directory_path() / ("tutelix-" + std::to_string(unique[0]));
-        qor::Check(std::filesystem::create_directory(folder));
+        qor::Check(std::filesystem::create_directory(folder), u"the folder cannot be made");
         folder_ = folder;
     }
     return folder_;
@@ -64,7 +64,7 @@ const std::filesystem::path& InstalledApplications::Folder() {
 Application& InstalledApplications::Install(std::string_view name) {
     Application& application = catalogue_.GetApplication(name);
     const auto file = Folder() / (std::to_string(provider.known.size()) + ".exe");
-    qor::Check(std::ofstream(file));
+    qor::Check(std::ofstream(file), u"the file cannot be written");
     application.path = file.u16string();
     provider.known.push_back(&application);
     return application;

@@ -16,7 +16,7 @@ constexpr qor::SerObjDescriptor ContextDescriptor{TaskContext::serTypeId, "TaskC
 
 template <class Record>
 Record& Unwrap(const qor::SerObjRef& reference) {
-    qor::Check(reference.descriptor->typeId == Record::serTypeId);
+    qor::Check(reference.descriptor->typeId == Record::serTypeId, u"a record of another type");
     return *static_cast<Record*>(reference.object);
 }
 

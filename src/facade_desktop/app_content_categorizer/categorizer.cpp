@@ -86,7 +86,7 @@ private:
     void SetSettings(RatingSystem ratingSystem, const ConstructParameters& parameters) {
         QOR_TRACE(Tracer(), Progress)
             << "wd::app_content_categorizer_facade::deterministic::ApplicationContentCategorizer::SetSettings";
-        qor::Check(!parameters.componentName.empty());
+        qor::Check(!parameters.componentName.empty(), u"no component for the ratings");
         factory_.emplace(Locator(), ratingSystem, parameters.directory);
         holder_.emplace(Locator(), parameters.componentName, *factory_);
         component_.emplace(Locator(), *factory_, *holder_, parameters.componentName);

@@ -40,7 +40,7 @@ ScopedDataStorageSubscriber::ScopedDataStorageSubscriber(qor::IServiceLocator* l
       subscription_(qor::GetInterface<IDataStorageSubscription>(locator)) {
     const qor::ResultCode answer = subscription_->Subscribe(path_, proxy_.get());
     if (qor::Failed(answer)) proxy_->Detach();
-    qor::CheckResult(answer);
+    qor::CheckResult(answer, u"the storage refuses the subscription");
 }
 
 ScopedDataStorageSubscriber::~ScopedDataStorageSubscriber() {

@@ -23,15 +23,15 @@ std::optional<LocalizedCategory> TryGetLocalizedCategory(IApplicationCategorizer
         return std::nullopt;
     }
     qor::objptr_t<ICategoryLocalizer> localizer;
-    qor::Check(categorizer.GetLocalizer(localizer.put()) == qor::result::Ok);
+    qor::Check(categorizer.GetLocalizer(localizer.put()) == qor::result::Ok, u"the categorizer has no localizer");
     qor::Check(category && localizer);
     fc::GUID id;
-    qor::Check(category->GetId(&id) == qor::result::Ok);
+    qor::Check(category->GetId(&id) == qor::result::Ok, u"the category has no id");
 
     LocalizedInfo info;
     qor::ResultCode answer = localizer->GetLocalizedInfo(id, &info);
     if (answer == qor::result::NotFound) answer = category->GetName(&info.name);
-    qor::Check(answer == qor::result::Ok);
+    qor::Check(answer == qor::result::Ok, u"the category has no name");
     return LocalizedCategory{std::move(category), std::move(info.name)};
 }
 

@@ -120,7 +120,7 @@ TaskSettingsHolder::TaskSettingsHolder(qor::IServiceLocator* locator, Access acc
 }
 
 ApplicationControlSettingsRecord& TaskSettingsHolder::ApplicationControl() const {
-    qor::Check(record_->applicationControl != nullptr);
+    qor::Check(record_->applicationControl != nullptr, u"the stored settings have no application control");
     return *record_->applicationControl;
 }
 

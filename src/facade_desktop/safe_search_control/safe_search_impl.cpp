@@ -55,8 +55,8 @@ private:
     std::set<UserId> CheckUserIds(const UserIds& users) const {
         std::set<UserId> checked;
         for (const UserId& userId : users) {
-            qor::Check(!userId.empty());
-            qor::Check(checked.insert(userId).second);
+            qor::Check(!userId.empty(), u"a user without an id");
+            qor::Check(checked.insert(userId).second, u"a user twice in the list");
             QOR_TRACE(Tracer(), Detail) << Name << "CheckUserIds: user with ID - " << userId << " checked";
         }
         return checked;

@@ -47,7 +47,7 @@ public:
     qor::ResultCode CreateAppContentCategorizer(const data_storage_reader::Files& files, DamagedDatabase damaged,
                                                 IAppContentCategorizer** out) override {
         return Boundary([&] {
-            qor::Check(!files.empty());
+            qor::Check(!files.empty(), u"no rating database");
             qor::Check(out);
             using helpers::IXmlStorageOpener;
             const auto opener = qor::GetInterface<IXmlStorageOpener>(Locator(), IXmlStorageOpener::instance);

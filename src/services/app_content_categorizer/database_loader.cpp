@@ -66,7 +66,7 @@ std::vector<Database> DatabaseLoader::LoadDatabases(helpers::IXmlStorageOpener& 
     std::vector<Database> databases;
     databases.reserve(files.size());
     for (const auto& file : files) {
-        qor::Check(file);
+        qor::Check(file, u"no unpacked database");
         try {
             databases.push_back(LoadDatabase(opener, *file));
         } catch (const DataBaseParsingError& error) {
@@ -80,7 +80,7 @@ std::vector<Database> DatabaseLoader::LoadDatabases(helpers::IXmlStorageOpener& 
 Database DatabaseLoader::LoadDatabase(helpers::IXmlStorageOpener& opener, data_storage_reader::IFile& file) const {
     qor::objptr_t<Node> root;
     helpers::CheckParsed(opener.OpenXmlStorage(&file, helpers::XmlStorageMode, root.put()), u"OpenXmlStorage");
-    qor::Check(root);
+    qor::Check(root, u"the database has no root node");
 
     const SummaryInfo summary = ReadSummary(*root);
     QOR_TRACE(tracer_, Warning) << "Loading database. "

@@ -16,14 +16,14 @@ namespace xml_helpers {
 qor::objptr_t<Node> GetNode(Node& parent, const char* name) {
     qor::objptr_t<Node> child;
     CheckParsed(parent.GetNodeByName(name, child.put()), u"GetNode");
-    qor::Check(child);
+    qor::Check(child, u"a node without the child that it names");
     return child;
 }
 
 qor::objptr_t<Node> GetNode(Node& parent, uint32_t index) {
     qor::objptr_t<Node> child;
     CheckParsed(parent.GetNode(index, child.put()), u"GetNode");
-    qor::Check(child);
+    qor::Check(child, u"a node without the child that it counts");
     return child;
 }
 

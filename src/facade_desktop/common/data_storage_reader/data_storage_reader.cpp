@@ -14,7 +14,7 @@ using qor::TraceLevel;
 template <class I>
 qor::objptr_t<I> RequireService(qor::IServiceLocator* locator) {
     qor::objptr_t<I> service;
-    qor::CheckResult(qor::detail::Locate(locator, 0, service));
+    qor::CheckResult(qor::detail::Locate(locator, 0, service), u"the host has no such storage service");
     return service;
 }
 
@@ -54,7 +54,7 @@ private:
 }  // namespace
 
 qor::WString GetComponentStoragePath(qor::IServiceLocator* locator, const qor::WString& componentName) {
-    qor::Check(locator && !componentName.empty());
+    qor::Check(locator && !componentName.empty(), u"no locator or no component name");
     const auto tracer = qor::TryGetInterface<qor::ITracer>(locator);
     QOR_TRACE(tracer, TraceLevel::Progress) << "wd::data_storage_reader::GetComponentStoragePath"
                                             << " component name = " << componentName;
@@ -80,7 +80,7 @@ qor::objptr_t<IDataStorage> OpenComponentStorage(qor::IServiceLocator* locator, 
 qor::objptr_t<IFile> OpenFileFromStorage(qor::IServiceLocator* locator, IDataStorage* storage,
                                          const qor::WString& directory, const qor::WString& name) {
     constexpr const char* function = "wd::data_storage_reader::OpenFileFromStorage";
-    qor::Check(locator && storage && !name.empty());
+    qor::Check(locator && storage && !name.empty(), u"no locator, storage or item name");
     const auto tracer = qor::TryGetInterface<qor::ITracer>(locator);
     QOR_TRACE(tracer, TraceLevel::Progress) << function << " directory = " << directory << ", filename = " << name;
 
@@ -106,7 +106,7 @@ qor::objptr_t<IFile> ReadUnpackedFileFromStorage(qor::IServiceLocator* locator, 
 void ReadUnpackedFilesFromStorage(qor::IServiceLocator* locator, IDataStorage* storage, const qor::WString& directory,
                                   const qor::WString& mask, Files& files) {
     constexpr const char* function = "wd::data_storage_reader::ReadUnpackedFilesFromStorage";
-    qor::Check(locator && storage && !mask.empty());
+    qor::Check(locator && storage && !mask.empty(), u"no locator, storage or mask");
     files.clear();
 
     const auto tracer = qor::TryGetInterface<qor::ITracer>(locator);

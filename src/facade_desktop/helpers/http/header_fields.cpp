@@ -24,7 +24,7 @@ std::string_view SoleCharset(std::string_view parameters) {
 qor::String ExtractHeaderField(IMessageHeader& header, const char* name) {
     qor::String value;
     const qor::ResultCode answer = header.GetField(name, &value);
-    qor::Check(qor::Succeeded(answer) || answer == qor::result::NotFound);
+    qor::Check(qor::Succeeded(answer) || answer == qor::result::NotFound, u"the header field cannot be read");
     return value;
 }
 

@@ -46,7 +46,7 @@ protected:
     service::KeyWords ReportedWords() const {
         const qor::sync::LockGuard guard(lock_);
         service::KeyWords found = qor::Fetch(*search_, &service::IKeyWordControlSession::GetFoundKeyWords);
-        qor::Check(reported_ <= found.size());
+        qor::Check(reported_ <= found.size(), u"the search has lost words that it reported");
         found.resize(reported_);
         return found;
     }

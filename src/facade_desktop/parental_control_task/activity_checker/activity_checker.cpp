@@ -9,7 +9,7 @@ void ActivityChecker::RunOnce() {
     // An application that cannot be checked must not free the computer from its limits.
     Boundary([&] { controls_.subsystems.applicationUsage->CheckActivity(); });
 
-    qor::Check(controls_.computer.CheckActivity());
+    qor::Check(controls_.computer.CheckActivity(), u"computer control cannot check activity");
 }
 
 }  // namespace wd::parental_control

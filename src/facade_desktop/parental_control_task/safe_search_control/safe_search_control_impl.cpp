@@ -25,7 +25,7 @@ UserIds CollectSafeSearchUsers(const TaskSettings& settings) {
 
 void SafeSearchControl::Start(const UserIds& users, const ConnectionFilterRegistration& connectionFilter) {
     RunLocked(*this, lock_, [&] {
-        qor::Check(!started_);
+        qor::Check(!started_, u"safe search is started already");
         if (!users.empty()) StartFiltering(users, connectionFilter);
         started_ = true;
         QOR_TRACE(Tracer(), Progress) << "Started";

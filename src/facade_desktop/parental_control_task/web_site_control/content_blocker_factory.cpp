@@ -76,7 +76,7 @@ qor::ResultCode ContentBlockerFactory::CreateImageBlockerSession(const qor::Stri
 
 ContentBlockerFactory::Factories ContentBlockerFactory::FindFactories(uint32_t processId) const {
     const PrincipalId user = helpers::ExtractUserIdOfProcess(processId, processes_.get());
-    qor::Check(!user.empty());
+    qor::Check(!user.empty(), u"the process has no user");
 
     const auto table = table_.Get();
     if (const auto found = table->find(user); found != table->end()) return found->second;

@@ -30,7 +30,7 @@ ResponseTemplateVerdictSource GetVerdictSource(const BlockingInfo& blockingInfo)
     if (blockingInfo.reason != VerdictReason::Categories) return Source::UserList;
     if (names(CategoryReason::Database)) return Source::Database;
     if (names(CategoryReason::Heuristic)) return Source::Heuristic;
-    qor::Check(names(CategoryReason::Cloud));
+    qor::Check(names(CategoryReason::Cloud), u"a verdict by categories names no source of them");
     return Source::Cloud;
 }
 

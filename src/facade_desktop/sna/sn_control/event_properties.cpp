@@ -17,7 +17,7 @@ OptionalText GetOptionalProperty(Event& event, Getter getter, Index... index) {
 template <class Getter>
 qor::WString GetRequiredProperty(Event& event, Getter getter) {
     qor::WString text;
-    qor::Check(qor::Succeeded((event.*getter)(&text)));
+    qor::Check(qor::Succeeded((event.*getter)(&text)), u"the event lacks a property that it needs");
     return text;
 }
 

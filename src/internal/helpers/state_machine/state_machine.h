@@ -27,7 +27,7 @@ public:
 
     /// Raises `CheckFailedException`, and stays, when the change is not allowed.
     void ChangeState(State next) {
-        qor::Check(IsChangeAllowed(next));
+        qor::Check(IsChangeAllowed(next), u"the state may not change so");
         state_ = next;
     }
 

@@ -74,7 +74,7 @@ TreesearchTree::TreesearchTree(const KeyWords& keyWords)
     // Every signature of a word is literal and of whole units, so the tree has a table unless its words hold every
     // unit there is. The table folds the case of a text as that of the words was folded.
     table_ = LiteralTable::Derive(*tree_, &LowerCaseFolding());
-    qor::Check(isEmpty_ || table_);
+    qor::Check(isEmpty_ || table_, u"the tree of key words has no table");
 }
 
 void TreesearchTree::AddKeyWords() {
@@ -90,7 +90,7 @@ void TreesearchTree::AddKeyWords() {
 }
 
 const KeyWordInfo& TreesearchTree::GetKeyWord(uint32_t id) const {
-    qor::Check(id >= 1 && id <= keyWords_.size());
+    qor::Check(id >= 1 && id <= keyWords_.size(), u"no key word with that id");
     return keyWords_[id - 1];
 }
 

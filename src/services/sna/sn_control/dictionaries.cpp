@@ -66,7 +66,7 @@ protected:
 
     /// Adds a new entry, which may be evicted at once.
     void Add(Entry entry) {
-        qor::Check(Insert(std::move(entry), Stamp()));
+        qor::Check(Insert(std::move(entry), Stamp()), u"the entry is there already");
         Trim();
     }
 

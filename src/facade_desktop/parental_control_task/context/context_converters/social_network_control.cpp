@@ -102,7 +102,7 @@ private:
     }
 
     UserSocialNetworkContext One(const SocialNetworkUserContext& stored) const {
-        qor::Check(!stored.userSid.empty());
+        qor::Check(!stored.userSid.empty(), u"a stored context without its user");
         return {stored.userSid,
                 {.emails = All(stored.contacts),
                  .users = All(stored.users),
@@ -111,7 +111,7 @@ private:
     }
 
     SocialNetworkUserContext One(const UserSocialNetworkContext& user) const {
-        qor::Check(!user.userSecurityId.empty());
+        qor::Check(!user.userSecurityId.empty(), u"a context without its user");
         return {.userSid = user.userSecurityId,
                 .plainItems = All(user.context.sentReports),
                 .users = All(user.context.users),
