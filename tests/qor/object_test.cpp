@@ -116,7 +116,9 @@ TEST_F(Objects, EveryRaisedFailureSaysWhatFailed) {
         std::string text;
     } cases[] = {
         {[&] { Check(missing); }, "CheckFailedException - a required object is missing. At "},
+        {[] { Check(objptr_t<IRunnable>()); }, "CheckFailedException - a required object is missing. At "},
         {[] { Check(1 > 2); }, "CheckFailedException - a condition does not hold. At "},
+        {[] { Check(0u); }, "CheckFailedException - a condition does not hold. At "},
         {[] { Check(false, u"no database"); }, "CheckFailedException - no database. At "},
         {[] { CheckResult(result::NotFound); },
          "CheckResultFailedException - a call failed: 0x8000004c (Not found). At "},

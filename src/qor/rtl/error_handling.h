@@ -16,8 +16,9 @@ namespace detail {
 
 /// What a failed check says when its caller does not say what the failure means.
 template <class Condition>
-constexpr const char16_t* CheckMessage =
-    std::is_same_v<Condition, bool> ? u"a condition does not hold" : u"a required object is missing";
+constexpr const char16_t* CheckMessage = std::is_pointer_v<Condition> || requires(const Condition& object) {
+    object.operator->();
+} ? u"a required object is missing" : u"a condition does not hold";
 inline constexpr const char16_t* CallFailed = u"a call failed";
 }  // namespace detail
 
@@ -52,8 +53,8 @@ ResultCode TraceCurrentExceptionToResult(ITracer* tracer, const char* prefix = "
 /// begins or changes, and not while it repeats. Any thread.
 class LastingFailure {
 public:
-    /// In a catch block: as `qor::TraceCurrentExceptionToResult`, but with no trace when the exception is the failure
-    /// that lasts. From then on it is.
+    /// In a catch block: as `qor::TraceCurrentExceptionToResult`, but with no trace when the exception repeats the
+    /// failure that lasts. It is the one that lasts from then on.
     ResultCode TraceCurrentExceptionToResult(ITracer* tracer, const char* prefix = "") noexcept;
 
     /// After a success: whether it ends a failure.
