@@ -163,6 +163,20 @@ TEST_F(KeyWordServiceCost, TwiceTheOccurrencesCostNoMore) {
     }
 }
 
+TEST_F(KeyWordServiceCost, OneLongTextThatMatchesEverywhereCostsWhatItsLengthDoes) {
+    Texts nested;  // each unit of a text of their letter ends one of each
+    for (size_t letters = 1; letters <= 16; ++letters) nested.push_back(Repeated(u"a", letters));
+    ASSERT_EQ(SetWords(nested), Ok);
+    constexpr size_t Units = 32 * 1024;
+    const Cost once = CostOf(u"", Repeated(u"a", Units), 1), twice = CostOf(u"", Repeated(u"a", 2 * Units), 1);
+    EXPECT_EQ(twice.records, nested.size() * MostRecords);
+    // Twice the text may take a few copies of it more, but nothing for what it matches.
+    EXPECT_LE(twice.bytes, once.bytes + 4 * Units * sizeof(char16_t));
+    if (tests::HeapPeak::IsAvailable()) {
+        EXPECT_GT(once.bytes, Units * sizeof(char16_t));  // at least the text was seen
+    }
+}
+
 TEST_F(KeyWordService, ASessionKeepsTheWordsItBeganWith) {
     const auto beforeAnySettings = Open(u"old");
     SetWords({u"old"});

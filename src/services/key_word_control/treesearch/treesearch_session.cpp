@@ -24,8 +24,13 @@ public:
         : tree_(std::move(tree)), tracer_(tracer) {}
 
     void Search(std::u16string_view text) override {
-        if (text.empty()) return;
-        for (const auto& hit : tree_->GetLiteralTable().Search(state_, text)) RecordFound(hit.id);
+        // The hits of a text are asked for a slice at a time, so that however often its words occur in it, they
+        // take no more room than those of one slice.
+        for (size_t at = 0; at < text.size(); at += SliceUnits) {
+            for (const auto& hit : tree_->GetLiteralTable().Search(state_, text.substr(at, SliceUnits))) {
+                RecordFound(hit.id);
+            }
+        }
     }
 
     void EndStream() override { state_ = LiteralTable::Start; }
@@ -35,6 +40,7 @@ public:
     }
 
 private:
+    static constexpr size_t SliceUnits = 16 * 1024;
     static constexpr uint32_t MostRecords = IKeyWordControlSession::MostRecordsOfAWord;
 
     void RecordFound(uint32_t id) noexcept {
