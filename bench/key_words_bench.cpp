@@ -142,28 +142,44 @@ void KeyWordHyperscan(State& state) {
     const auto database = CompileForHyperscan(words);
     hs_scratch_t* scratch = nullptr;
     qor::Check(hs_alloc_scratch(database.get(), &scratch) == HS_SUCCESS);
-    const auto count = [](unsigned, unsigned long long, unsigned long long, unsigned, void* found) {
-        ++*static_cast<size_t*>(found);
-        return 0;
-    };
     const auto& chunks = WideChunks();
-    size_t found = 0;
-    for (auto _ : state) {
-        found = 0;
+    const auto scan = [&](match_event_handler onMatch, void* context) {
         hs_stream_t* stream = nullptr;
         hs_open_stream(database.get(), 0, &stream);
         for (const qor::WString& chunk : chunks) {
             hs_scan_stream(stream, reinterpret_cast<const char*>(chunk.data()), chunk.size() * sizeof(char16_t), 0,
-                           scratch, count, &found);
+                           scratch, onMatch, context);
         }
-        hs_close_stream(stream, scratch, count, &found);
+        hs_close_stream(stream, scratch, onMatch, context);
+    };
+    const auto count = [](unsigned, unsigned long long, unsigned long long, unsigned, void* found) {
+        ++*static_cast<size_t*>(found);
+        return 0;
+    };
+    size_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        scan(count, &found);
     }
-    state.counters["found"] = found;
     state.SetBytesProcessed(state.iterations() * BytesOf(chunks));
+
+    // The service records each word up to a bound, and is compared with a count that stops there too.
+    struct Records {
+        std::vector<uint32_t> ofWord;
+        size_t count = 0;
+    } records{std::vector<uint32_t>(words.size())};
+    scan(
+        [](unsigned id, unsigned long long, unsigned long long, unsigned, void* context) {
+            Records& records = *static_cast<Records*>(context);
+            if (records.ofWord[id]++ < service::IKeyWordControlSession::MostRecordsOfAWord) ++records.count;
+            return 0;
+        },
+        &records);
     hs_free_scratch(scratch);
+    state.counters["found"] = records.count;
 
     host::Host host(wd::Module);
-    if (CountFound(*MakeService(host, words), chunks) != found) state.SkipWithError("the counts differ");
+    if (CountFound(*MakeService(host, words), chunks) != records.count) state.SkipWithError("the counts differ");
 }
 BENCHMARK(KeyWordHyperscan)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Arg(30000)->Arg(100000);
 

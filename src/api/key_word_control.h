@@ -31,7 +31,8 @@ struct KeyWordEventRecord {
 
 /// The product's.
 struct IKeyWordControlEventsSink : qor::IObject {
-    /// Once for each occurrence. A failure is traced, and the word is not reported again.
+    /// Once for each occurrence, up to `services::key_word_control::IKeyWordControlSession::MostRecordsOfAWord` of
+    /// one word in one request. A failure is traced, and the word is not reported again.
     virtual qor::ResultCode OnKeyWordFound(const UserId* userId, const KeyWordEventRecord* record) = 0;
 };
 

@@ -5,7 +5,7 @@
 #include "qor/types/vector.h"
 
 // The key-word search service, class `class_id::KeyWordSessionFactory`: one object for each list of words. It finds
-// every occurrence of every word, whatever its case, and knows nothing of users, requests or reports.
+// every word wherever it occurs, whatever its case, and knows nothing of users, requests or reports.
 
 namespace wd::services::key_word_control {
 
@@ -24,8 +24,13 @@ struct IKeyWordControlSession : qor::IObject {
     /// decoded first.
     virtual qor::ResultCode SearchText(const qor::WString& text) = 0;
 
-    /// One record for each occurrence since the session began, those in the URL first. The list only ever grows at its
-    /// end.
+    /// A word is recorded this many times at most in one session, the URL and every text together: enough for a
+    /// text that uses a word now and then to be reported as it was written, while a text that repeats a word without
+    /// end costs no more than one that names each word this often. Its later occurrences are passed over.
+    static constexpr uint32_t MostRecordsOfAWord = 8;
+
+    /// One record for each occurrence since the session began, up to `MostRecordsOfAWord` of each word, those in the
+    /// URL first. The list only ever grows at its end.
     virtual qor::ResultCode GetFoundKeyWords(KeyWords* found) = 0;
 
     /// That list without its first `known` records, for a caller that asks after every text.

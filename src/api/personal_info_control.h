@@ -44,7 +44,7 @@ struct IPersonalInfoControlSession : qor::IObject {
 
     virtual qor::ResultCode CheckData(const qor::ByteRange* chunk) = 0;
 
-    /// The alias of each occurrence so far; never the data itself.
+    /// The alias of each occurrence reported so far; never the data itself.
     virtual qor::ResultCode GetFoundWords(qor::Vector<qor::WString>* aliases) = 0;
 };
 

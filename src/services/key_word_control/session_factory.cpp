@@ -20,24 +20,21 @@ auto Dump(const KeyWords& keyWords) {
     };
 }
 
-KeyWords SearchUrl(const TreesearchSessionFactory& searches, std::u16string_view url) {
-    const auto search = searches.CreateSession();
-    search->Search(DecodeUrlEscapes(url));
-    KeyWords found;
-    search->GetFoundKeyWords(0, found);
-    return found;
-}
-
+/// The URL and then the body of one request, or the texts of one message.
 class Session : public qor::ObjectBase<IKeyWordControlSession> {
 public:
+    /// Searches `url` at once, as a stream of its own: its records come first, and no word runs on from it into a text.
     Session(qor::IServiceLocator* locator, const TreesearchSessionFactory& searches, std::u16string_view url)
-        : ObjectBase(locator), urlKeyWords_(SearchUrl(searches, url)), body_(searches.CreateSession()) {}
+        : ObjectBase(locator), search_(searches.CreateSession()) {
+        search_->Search(DecodeUrlEscapes(url));
+        search_->EndStream();
+    }
 
     qor::ResultCode SearchText(const qor::WString& text) override {
         return Boundary([&] {
             const std::u16string decoded = NormalizeText(text);
             const qor::sync::LockGuard guard(lock_);
-            body_->Search(decoded);
+            search_->Search(decoded);
         });
     }
 
@@ -46,19 +43,16 @@ public:
     qor::ResultCode GetLaterKeyWords(uint32_t known, KeyWords* found) override {
         return Boundary([&] {
             qor::Check(found);
-            const size_t knownInUrl = std::min<size_t>(known, urlKeyWords_.size());
-            KeyWords later(urlKeyWords_.begin() + knownInUrl, urlKeyWords_.end());
+            KeyWords later;
             const qor::sync::LockGuard guard(lock_);
-            body_->GetFoundKeyWords(known - knownInUrl, later);
+            search_->GetFoundKeyWords(known, later);
             found->swap(later);
         });
     }
 
 private:
-    const KeyWords urlKeyWords_;
-
     qor::sync::CriticalSection lock_;
-    const std::unique_ptr<ITreesearchSession> body_;
+    const std::unique_ptr<ITreesearchSession> search_;
 };
 
 class SessionFactory : public qor::ObjectBase<IKeyWordControlSessionFactory, IKeyWordControlManager> {

@@ -1,4 +1,6 @@
+#include "api/key_word_service.h"
 #include "tests/facade_desktop/word_control/word_controls_test.h"
+#include "tests/support/heap_peak.h"
 
 namespace wd::personal_info_control {
 namespace {
@@ -76,6 +78,88 @@ TEST_F(WordSessionFactory, AFailedAllocationLeaksNothingAndIsNeverSilent) {
         const bool traced = !host.tracer.Take().empty();
         EXPECT_TRUE(outcome.starts_with("block page") || result == OutOfMemory || traced) << failing;
         if (host.allocator.Requests() - before < failing) break;
+    }
+}
+
+/// Counts what it is told.
+template <class Interface, class Record>
+struct CountingSink : host::Service<Interface> {
+    qor::ResultCode OnKeyWordFound(const UserId*, const Record*) override { return ++reports, Ok; }
+    size_t reports = 0;
+};
+
+/// A session of each control over one word, fed as their filters feed them: a chunk at a time, and personal data is
+/// asked for its words after each.
+class WordSessionCost : public tests::WordControlsTest {
+protected:
+    struct Cost {
+        size_t keyWordReports = 0;
+        size_t personalInfoReports = 0;
+        size_t aliases = 0;
+        size_t bytes = 0;  ///< The most that was held at once.
+    };
+
+    Cost CostOf(const std::string& word, const std::string& chunk, size_t chunks) {
+        using namespace key_word_control;
+        const qor::WString wide = qor::text::NarrowToWide(word);
+        const UserId user = u"S-1";
+        const KeyWordSettings keyWords = {{user, false, {wide}}};
+        const PersonalInfoSettings personalInfo = {{user, false, {{wide, u"alias"}}}};
+        const auto keyWordControl = qor::Fetch(*host.locator.Create<IKeyWordControlProvider>(0x673143d5),
+                                               &IKeyWordControlProvider::CreateKeyWordControl, &keyWords, &keyWordSink);
+        const auto personalInfoControl =
+            qor::Fetch(*host.locator.Create<IPersonalInfoControlProvider>(0x92d06206),
+                       &IPersonalInfoControlProvider::CreatePersonalInfoControl, &personalInfo, &personalInfoSink);
+        const std::string url = "http://a.example/" + word;
+        const KeyWordSessionParams keyWordParams{.url = url.c_str()};
+        const PersonalInfoSessionParams personalInfoParams{.url = url.c_str()};
+
+        keyWordSink.reports = personalInfoSink.reports = 0;
+        Cost cost;
+        const tests::HeapPeak peak;
+        const auto keyWordSession =
+            qor::Fetch(*keyWordControl, &IKeyWordControlSessionFactory::CreateSession, &user, &keyWordParams);
+        const auto personalInfoSession = qor::Fetch(
+            *personalInfoControl, &IPersonalInfoControlSessionFactory::CreateSession, &user, &personalInfoParams);
+        const auto bytes = qor::ByteRange::Of(chunk);
+        for (size_t i = 0; i < chunks; ++i) {
+            EXPECT_EQ(keyWordSession->CheckData(&bytes), Ok);
+            EXPECT_EQ(personalInfoSession->CheckData(&bytes), Ok);
+            cost.aliases = qor::Fetch(*personalInfoSession, &IPersonalInfoControlSession::GetFoundWords).size();
+        }
+        cost.bytes = peak.Bytes();
+        cost.keyWordReports = keyWordSink.reports;
+        cost.personalInfoReports = personalInfoSink.reports;
+        return cost;
+    }
+
+    CountingSink<key_word_control::IKeyWordControlEventsSink, key_word_control::KeyWordEventRecord> keyWordSink;
+    CountingSink<IPersonalInfoControlEventsSink, PersonalInfoEventRecord> personalInfoSink;
+};
+
+TEST_F(WordSessionCost, ABodyThatRepeatsAWordReportsItABoundedNumberOfTimesAtABoundedCost) {
+    constexpr size_t Most = services::key_word_control::IKeyWordControlSession::MostRecordsOfAWord;
+    std::string often;
+    for (int i = 0; i < 500; ++i) often += "vodka ";
+    const struct {
+        const char* name;
+        std::string word, chunk;
+    } cases[] = {
+        {"a short word over and over", "vodka", often},
+        {"a long word over a longer body of its letter", std::string(300, 'a'), std::string(2000, 'a')},
+    };
+    for (const auto& [name, word, chunk] : cases) {
+        SCOPED_TRACE(name);
+        const Cost once = CostOf(word, chunk, 8), twice = CostOf(word, chunk, 16);
+        for (const Cost& cost : {once, twice}) {
+            EXPECT_EQ(cost.keyWordReports, Most);
+            EXPECT_EQ(cost.personalInfoReports, Most);
+            EXPECT_EQ(cost.aliases, Most);
+        }
+        EXPECT_LE(twice.bytes, once.bytes);
+        if (tests::HeapPeak::IsAvailable()) {
+            EXPECT_GT(once.bytes, chunk.size());  // at least a chunk's text was seen
+        }
     }
 }
 

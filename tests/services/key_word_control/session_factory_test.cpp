@@ -4,6 +4,7 @@
 
 #include "api/key_word_service.h"
 #include "services/key_word_control/decoding.h"
+#include "tests/support/heap_peak.h"
 #include "tests/support/host_test.h"
 
 namespace wd::services::key_word_control {
@@ -14,6 +15,14 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using Texts = std::vector<qor::WString>;
+
+constexpr uint32_t MostRecords = IKeyWordControlSession::MostRecordsOfAWord;
+
+qor::WString Repeated(std::u16string_view text, size_t times) {
+    qor::WString repeated;
+    for (size_t i = 0; i < times; ++i) repeated += text;
+    return repeated;
+}
 
 class KeyWordService : public tests::HostTest {
 protected:
@@ -82,6 +91,90 @@ TEST_F(KeyWordService, TheFoundListOnlyGrowsAndCanBeReadInParts) {
     EXPECT_THAT(later(1), ElementsAre(one, one, two));
     EXPECT_THAT(later(3), ElementsAre(two));
     EXPECT_THAT(later(9), IsEmpty());
+}
+
+TEST_F(KeyWordService, ASessionRecordsAWordABoundedNumberOfTimesInTheUrlAndBodyTogether) {
+    ASSERT_EQ(SetWords({u"bad", u"good"}), Ok);
+    const auto times = [](const char16_t* word, size_t count) { return Texts(count, word); };
+    const auto join = [](Texts texts, const Texts& more) {
+        texts.insert(texts.end(), more.begin(), more.end());
+        return texts;
+    };
+    const struct {
+        qor::WString url;
+        Texts body, found;
+    } cases[] = {
+        {u"", {Repeated(u"bad ", MostRecords)}, times(u"bad", MostRecords)},
+        {u"", {Repeated(u"bad ", MostRecords + 1)}, times(u"bad", MostRecords)},
+        {u"", {Repeated(u"bad ", 3 * MostRecords), u"ba", u"d goo", u"d"}, join(times(u"bad", MostRecords), {u"good"})},
+        {u"bad/good/bad", {Repeated(u"bad ", MostRecords)}, join({u"bad", u"good"}, times(u"bad", MostRecords - 1))},
+        {Repeated(u"bad/", MostRecords + 2), {u"good bad"}, join(times(u"bad", MostRecords), {u"good"})},
+    };
+    host.tracer.SetLevel(qor::TraceLevel::Progress);
+    for (size_t row = 0; const auto& [url, body, found] : cases) {
+        EXPECT_EQ(Search(*Open(url), body), found) << "row " << row++;
+    }
+    // Once for each of the four sessions that passed occurrences over, whatever their number.
+    EXPECT_EQ(host.tracer.Texts(qor::TraceLevel::Progress),
+              std::vector<std::string>(
+                  4, "Key word 1 found 8 times: later occurrences of a word found so often are not recorded"));
+}
+
+/// Texts that hold their words often, fed to a session as callers do: after each text the new records, and at the end
+/// the whole list.
+class KeyWordServiceCost : public KeyWordService {
+protected:
+    struct Cost {
+        size_t records = 0;
+        size_t bytes = 0;  ///< The most that was held at once.
+    };
+
+    /// The URL holds the word once.
+    Cost CostOf(const qor::WString& word, const qor::WString& text, size_t times) {
+        const auto session = Open(word);
+        const tests::HeapPeak peak;
+        uint32_t known = 0;
+        for (size_t i = 0; i < times; ++i) {
+            EXPECT_EQ(session->SearchText(text), Ok);
+            known += qor::Fetch(*session, &IKeyWordControlSession::GetLaterKeyWords, known).size();
+        }
+        return {qor::Fetch(*session, &IKeyWordControlSession::GetFoundKeyWords).size(), peak.Bytes()};
+    }
+};
+
+TEST_F(KeyWordServiceCost, TwiceTheOccurrencesCostNoMore) {
+    const struct {
+        const char* name;
+        qor::WString word, text;
+    } cases[] = {
+        {"a short word over and over", u"vodka", Repeated(u"vodka ", 500)},
+        {"a long word over a longer text of its letter", Repeated(u"a", 300), Repeated(u"a", 2000)},
+    };
+    for (const auto& [name, word, text] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(SetWords({u"other", word}), Ok);
+        const Cost once = CostOf(word, text, 8), twice = CostOf(word, text, 16);
+        EXPECT_EQ(once.records, MostRecords);
+        EXPECT_EQ(twice.records, MostRecords);
+        EXPECT_LE(twice.bytes, once.bytes);
+        if (tests::HeapPeak::IsAvailable()) {
+            EXPECT_GT(once.bytes, text.size() * sizeof(char16_t));  // at least the decoded text was seen
+        }
+    }
+}
+
+TEST_F(KeyWordServiceCost, OneLongTextThatMatchesEverywhereCostsWhatItsLengthDoes) {
+    Texts nested;  // each unit of a text of their letter ends one of each
+    for (size_t letters = 1; letters <= 16; ++letters) nested.push_back(Repeated(u"a", letters));
+    ASSERT_EQ(SetWords(nested), Ok);
+    constexpr size_t Units = 32 * 1024;
+    const Cost once = CostOf(u"", Repeated(u"a", Units), 1), twice = CostOf(u"", Repeated(u"a", 2 * Units), 1);
+    EXPECT_EQ(twice.records, nested.size() * MostRecords);
+    // Twice the text may take a few copies of it more, but nothing for what it matches.
+    EXPECT_LE(twice.bytes, once.bytes + 4 * Units * sizeof(char16_t));
+    if (tests::HeapPeak::IsAvailable()) {
+        EXPECT_GT(once.bytes, Units * sizeof(char16_t));  // at least the text was seen
+    }
 }
 
 TEST_F(KeyWordService, ASessionKeepsTheWordsItBeganWith) {

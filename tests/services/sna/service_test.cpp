@@ -344,6 +344,31 @@ TEST_F(SocialNetworkService, ReportsAMessageOnceAndAWordEachTime) {
     EXPECT_EQ(Judge(Post({u"a"}, u"dice")), Allow);
 }
 
+TEST_F(SocialNetworkService, AMessageThatRepeatsAWordRecordsItABoundedNumberOfTimes) {
+    settings.forbiddenKeywords = {u"dice"};
+    settings.forbiddenPersonalInfo = {{u"555-1234", u"phone"}};
+    ASSERT_EQ(Create(), Ok);
+    const auto listed = [](std::u16string_view item) {
+        qor::WString list(item);
+        for (uint32_t i = 1; i < wd::services::key_word_control::IKeyWordControlSession::MostRecordsOfAWord; ++i) {
+            list.append(u", ").append(item);
+        }
+        return list;
+    };
+    for (const size_t times : {100, 200}) {
+        qor::WString body;
+        for (size_t i = 0; i < times; ++i) body += u"dice 555-1234 ";
+        EXPECT_EQ(Judge(Post({u"a"}, body.c_str())), Block);
+        const auto reports = messages.Take();
+        ASSERT_THAT(reports, SizeIs(1));
+        EXPECT_EQ(reports[0].keywordsFound, listed(u"dice")) << times;
+        EXPECT_EQ(reports[0].personalInfoFound, listed(u"<555-1234;phone>")) << times;
+        host.clock.Advance(1s);
+    }
+    EXPECT_THAT(keywords.Take(), SizeIs(2));
+    EXPECT_THAT(personalInfo.Take(), SizeIs(2));
+}
+
 TEST_F(SocialNetworkService, BlocksWhatItCannotReport) {
     settings.blackListOfUsers = {{Facebook, u"eve"}};
     settings.maximumNumberOfUsersInDictionary = 2;

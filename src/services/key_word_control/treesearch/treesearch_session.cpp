@@ -1,5 +1,8 @@
 #include "services/key_word_control/treesearch/treesearch_session.h"
 
+#include <unordered_map>
+#include <utility>
+
 #include "qor/rtl/error_handling.h"
 #include "qor/trace.h"
 
@@ -11,6 +14,7 @@ using signature_tree::LiteralTable;
 class DummyTreesearchSession final : public ITreesearchSession {
 public:
     void Search(std::u16string_view) override {}
+    void EndStream() override {}
     void GetFoundKeyWords(size_t, KeyWords&) const override {}
 };
 
@@ -20,23 +24,47 @@ public:
         : tree_(std::move(tree)), tracer_(tracer) {}
 
     void Search(std::u16string_view text) override {
-        if (text.empty()) return;
-        for (const auto& hit : tree_->GetLiteralTable().Search(state_, text)) RecordFound(hit.id);
+        // The hits of a text are asked for a slice at a time, so that however often its words occur in it, they
+        // take no more room than those of one slice.
+        for (size_t at = 0; at < text.size(); at += SliceUnits) {
+            for (const auto& hit : tree_->GetLiteralTable().Search(state_, text.substr(at, SliceUnits))) {
+                RecordFound(hit.id);
+            }
+        }
     }
+
+    void EndStream() override { state_ = LiteralTable::Start; }
 
     void GetFoundKeyWords(size_t skipped, KeyWords& found) const override {
         for (size_t i = skipped; i < foundIds_.size(); ++i) found.push_back(tree_->GetKeyWord(foundIds_[i]));
     }
 
 private:
+    static constexpr size_t SliceUnits = 16 * 1024;
+    static constexpr uint32_t MostRecords = IKeyWordControlSession::MostRecordsOfAWord;
+
     void RecordFound(uint32_t id) noexcept {
-        qor::Boundary(tracer_.get(), [&] { foundIds_.push_back(id); });
+        qor::Boundary(tracer_.get(), [&] {
+            uint32_t& records = recordsOfWord_[id];
+            if (records == MostRecords) return TracePassedOver(id);
+            foundIds_.push_back(id);
+            ++records;
+        });
+    }
+
+    void TracePassedOver(uint32_t id) {
+        if (std::exchange(isPassingOver_, true)) return;
+        QOR_TRACE(tracer_.get(), qor::TraceLevel::Progress)
+            << "Key word " << id << " found " << MostRecords
+            << " times: later occurrences of a word found so often are not recorded";
     }
 
     const std::shared_ptr<const TreesearchTree> tree_;
     const qor::objptr_t<qor::ITracer> tracer_;
     LiteralTable::State state_ = LiteralTable::Start;  ///< Carries a word that is cut between two texts.
     std::vector<uint32_t> foundIds_;
+    std::unordered_map<uint32_t, uint32_t> recordsOfWord_;  ///< By id, of the words found.
+    bool isPassingOver_ = false;  ///< Whether an occurrence has been passed over, which is traced the first time.
 };
 
 }  // namespace

@@ -6,12 +6,17 @@
 
 namespace wd::services::key_word_control {
 
-/// The search of one stream of text. One thread at a time.
+/// The search of one or more streams of text, and what it found there: a record of each occurrence, in the order
+/// found, up to `IKeyWordControlSession::MostRecordsOfAWord` of each word. One thread at a time.
 class ITreesearchSession {
 public:
     virtual ~ITreesearchSession() = default;
 
+    /// The texts of one stream follow each other, so a word may begin in one text and end in the next.
     virtual void Search(std::u16string_view text) = 0;
+
+    /// Ends the stream: the next text begins another, and no word is carried into it. What was found stays.
+    virtual void EndStream() = 0;
 
     /// Appends one record for each occurrence so far, but for the first `skipped`.
     virtual void GetFoundKeyWords(size_t skipped, KeyWords& found) const = 0;
