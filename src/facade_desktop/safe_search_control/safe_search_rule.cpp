@@ -2,8 +2,7 @@
 
 #include <ranges>
 
-#include <boost/algorithm/string/replace.hpp>
-
+#include "qor/network/escapes.h"
 #include "qor/network/url.h"
 
 namespace wd::safe_search_control {
@@ -25,7 +24,18 @@ bool IsOccurrence(std::string_view piece, std::string_view parameter) {
     return piece.find('=') == piece.npos ? piece == parameter : NameOf(piece) == NameOf(parameter);
 }
 
-void ForceParameter(std::string& list, std::string_view parameter) {
+std::string_view AsItStands(std::string_view piece) {
+    return piece;
+}
+
+/// A browser escapes what the URL form needs and keeps every escape, so what the rule writes comes back as it was.
+std::string AsSentInAQuery(std::string_view piece) {
+    return qor::network::EscapeAsSent(piece, qor::network::QueryEscapes);
+}
+
+/// `form` gives a piece of the list in the form in which `parameter` is written.
+template <class Form>
+void ForceParameter(std::string& list, std::string_view parameter, Form form) {
     std::string rewritten;
     const auto append = [&](std::string_view piece) { rewritten.append(rewritten.empty() ? "" : "&").append(piece); };
 
@@ -33,9 +43,10 @@ void ForceParameter(std::string& list, std::string_view parameter) {
     bool isPresent = false;
     bool isExact = true;
     ForEachPiece(list, [&](std::string_view piece) {
-        if (!IsOccurrence(piece, parameter)) return append(piece);
+        const auto compared = form(piece);
+        if (!IsOccurrence(compared, parameter)) return append(piece);
         isPresent = true;
-        isExact = isExact && piece == parameter;
+        isExact = isExact && compared == parameter;
         append(parameter);
     });
     if (isPresent && isExact) return;
@@ -44,12 +55,20 @@ void ForceParameter(std::string& list, std::string_view parameter) {
     list = std::move(rewritten);
 }
 
+/// The parameters have distinct names, so forcing one leaves the others as they were.
+template <class Form>
+bool Force(const std::vector<std::string>& parameters, std::string& list, Form form) {
+    const std::string original = list;
+    for (const std::string& parameter : parameters) ForceParameter(list, parameter, form);
+    return list != original;
+}
+
 }  // namespace
 
 SafeSearchRule::SafeSearchRule(Mask mask, std::string_view rule)
     : mask_(std::move(mask)),
       parameters_(DistinctParameters(rule)),
-      queryParameters_(DistinctParameters(boost::replace_all_copy(std::string(rule), "#", "%23"))) {}
+      queryParameters_(DistinctParameters(AsSentInAQuery(rule))) {}
 
 SafeSearchRule::Parameters SafeSearchRule::DistinctParameters(std::string_view rule) {
     Parameters parameters;
@@ -64,21 +83,14 @@ SafeSearchRule::Parameters SafeSearchRule::DistinctParameters(std::string_view r
     return parameters;
 }
 
-/// The parameters have distinct names, so forcing one leaves the others as they were.
-bool SafeSearchRule::Force(const Parameters& parameters, std::string& list) {
-    const std::string original = list;
-    for (const std::string& parameter : parameters) ForceParameter(list, parameter);
-    return list != original;
-}
-
 bool SafeSearchRule::ApplyRule(std::string& list) const {
-    return Force(parameters_, list);
+    return Force(parameters_, list, AsItStands);
 }
 
 bool SafeSearchRule::RewriteUrl(qor::String& url) const {
     auto parts = qor::network::ParseUrl(url.view());
     std::string query(parts.query);
-    if (!Force(queryParameters_, query)) return false;
+    if (!Force(queryParameters_, query, AsSentInAQuery)) return false;
     parts.query = query;
     parts.emptyQuery = query.empty();
     url = qor::network::ComposeUrl(parts);

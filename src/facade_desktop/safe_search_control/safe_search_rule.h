@@ -21,7 +21,8 @@ public:
     /// Forces the parameters into a list such as "a=1&b=2". Nothing is decoded.
     bool ApplyRule(std::string& list) const;
 
-    /// Raises `UrlSyntaxError`.
+    /// Forces the parameters into the query, written and compared as a browser sends them: "p=a b" is written
+    /// "p=a%20b", and a query that holds "p=%61%20b" already has it. Raises `UrlSyntaxError`.
     bool RewriteUrl(qor::String& url) const;
     bool RewritePostData(qor::Bytes& body) const;
 
@@ -31,11 +32,10 @@ private:
     /// Each name once, where the rule first names it, with the value that it names last: "p=1&p" forcing both "p=1"
     /// and "p" would rewrite its own result for ever.
     static Parameters DistinctParameters(std::string_view rule);
-    static bool Force(const Parameters& parameters, std::string& list);
 
     Mask mask_;
     Parameters parameters_;
-    Parameters queryParameters_;  ///< Those, with "#" escaped, which would otherwise begin a fragment.
+    Parameters queryParameters_;  ///< Those, as a browser sends them.
 };
 
 }  // namespace wd::safe_search_control

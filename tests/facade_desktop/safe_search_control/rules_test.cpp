@@ -59,12 +59,63 @@ TEST(SafeSearchRule, ChangesOnlyTheQueryOfAnAddress) {
     }
 }
 
-/// Whatever the rule and the address, the address that a rule produced already has what the rule forces.
+TEST(SafeSearchRule, WritesAndComparesAQueryAsABrowserSendsIt) {
+    const struct {
+        std::string rule, before, after;
+    } cases[] = {{"p=a b", "q=1", "q=1&p=a%20b"},
+                 {"p=\"x\"\t'<y>'", "", "p=%22x%22%09%27%3Cy%3E%27"},
+                 {"p=s\xc3\xab"
+                  "cret",
+                  "p=0", "p=s%C3%ABcret"},
+                 {"p=a#b", "", "p=a%23b"},
+                 {"p=100%", "", "p=100%25"},
+                 {"p=a b", "p=a%20b", "p=a%20b"},
+                 {"p=a b", "p=%61%20b&q=1", "p=%61%20b&q=1"},
+                 {"p=%41%c3%ab", "p=A%C3%AB", "p=A%C3%AB"},
+                 {"p=A%C3%AB", "p=%41%c3%ab", "p=%41%c3%ab"},
+                 {"p=a%20b", "", "p=a%20b"},
+                 {"p=a%2520b", "p=a%20b", "p=a%2520b"},
+                 {"p=a+b", "p=a%20b", "p=a+b"},
+                 {"p=a", "%70=0&P=0", "p=a&P=0"}};
+    for (const auto& [text, before, after] : cases) {
+        qor::String url = ("http://s.example/find?" + before).c_str();
+        EXPECT_EQ(SafeSearchRule(Mask("*"), text).RewriteUrl(url), before != after) << text << " on " << before;
+        EXPECT_EQ(url.view(), "http://s.example/find?" + after) << text << " on " << before;
+    }
+}
+
+/// What a browser sends when it is sent to `url`: it drops tabs and line breaks and escapes what the query may not
+/// hold, but keeps every escape as it stands.
+std::string SentByABrowser(std::string_view url) {
+    constexpr std::string_view Hex = "0123456789ABCDEF";
+    const size_t query = url.find('?'), fragment = url.find('#', query);
+    std::string sent;
+    for (size_t at = 0; at < url.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(url[at]);
+        const bool inQuery = query < at && at < fragment;
+        if (byte == '\t' || byte == '\n' || byte == '\r') continue;
+        if (inQuery && (byte <= ' ' || byte > '~' || std::string_view("\"#'<>").find(char(byte)) != url.npos)) {
+            sent.append({'%', Hex[byte >> 4], Hex[byte & 0xF]});
+        } else {
+            sent += char(byte);
+        }
+    }
+    return sent;
+}
+
+/// Whatever the rule and the address, what the browser sends back for the address that a rule produced already has
+/// what the rule forces, or it would be redirected for ever.
 TEST(SafeSearchRule, NeverRewritesItsOwnResult) {
     std::mt19937 random(1);
-    for (int round = 0; round < 3000; ++round) {
-        const std::string text = Draw(random, {"p", "q", "=", "=", "1", "&", "&", "#", "%23"});
-        const std::string query = Draw(random, {"p", "q", "=", "=", "1", "&", "&", "%23", "?"});
+    for (int round = 0; round < 5000; ++round) {
+        const std::vector<std::string> values = {" ",   "\t",  "\"",  "'",   "<", ">", "\xc3\xab", "%",
+                                                 "%41", "%6a", "%c3", "%20", "+", "3", "1"};
+        std::vector<std::string> ruleParts = {"p", "q", "=", "=", "1", "&", "&", "#", "%23"};
+        std::vector<std::string> queryParts = {"p", "q", "=", "=", "1", "&", "&", "%23", "?"};
+        ruleParts.insert(ruleParts.end(), values.begin(), values.end());
+        queryParts.insert(queryParts.end(), values.begin(), values.end());
+        const std::string text = Draw(random, ruleParts);
+        const std::string query = Draw(random, queryParts);
         const SafeSearchRule rule(Mask("*"), text);
 
         std::string list = query;
@@ -72,9 +123,10 @@ TEST(SafeSearchRule, NeverRewritesItsOwnResult) {
         const std::string once = list;
         ASSERT_FALSE(rule.ApplyRule(list)) << text << " on " << query << " gave " << once << ", then " << list;
 
-        qor::String url(("http://s.example/find?" + query + "#top").c_str());
+        qor::String url(SentByABrowser("http://s.example/find?" + query + "#top").c_str());
         rule.RewriteUrl(url);
         const std::string rewritten(url.view());
+        url = SentByABrowser(rewritten).c_str();
         ASSERT_FALSE(rule.RewriteUrl(url)) << text << " gave " << rewritten << ", then " << url.view();
         ASSERT_TRUE(rewritten.ends_with("#top")) << text << " gave " << rewritten;
     }
@@ -115,6 +167,8 @@ TEST(SafeSearchMask, PaddingCannotMakeItGiveUp) {
 TEST(VideoSearch, IsKnownByHostAndPath) {
     const std::pair<const char*, bool> cases[] = {{"https://youtube.com/results?search_query=x", true},
                                                   {"https://m.YouTube.com.:443/results?search_query=x", true},
+                                                  {"https://youtube.com/r%65sults?%73earch_query=x", true},
+                                                  {"https://youtube.com/results%3Fsearch_query=x", false},
                                                   {"https://notyoutube.com/results?search_query=x", false},
                                                   {"https://youtube.com@s.example/results?search_query=x", false},
                                                   {"https://s.example/?q=youtube.com/results?search_query", false},

@@ -25,6 +25,15 @@ TEST_F(SafeSearch, RedirectsAChildByTheFirstRuleThatFits) {
     EXPECT_THAT(Errors(), IsEmpty());
 }
 
+TEST_F(SafeSearch, SettlesOnWhatTheBrowserSendsBack) {
+    StartWith({{"1", R"(s.example/find\?*)", "p=a b&lt;\xc3\xab"}});
+
+    EXPECT_EQ(Get("mia", "http://s.example/find?q=1"), "redirect to http://s.example/find?q=1&p=a%20b%3C%C3%AB");
+    EXPECT_EQ(Get("mia", "http://s.example/find?q=1&p=a%20b%3C%C3%AB"), "delivered");
+    EXPECT_EQ(Get("mia", "http://s.example/find?p=%61%20b%3c%c3%ab"), "delivered");
+    EXPECT_EQ(Get("mia", "http://s.example/find?p=a+b%3C%C3%AB"), "redirect to http://s.example/find?p=a%20b%3C%C3%AB");
+}
+
 TEST_F(SafeSearch, RewritesAPostedBodyAcrossChunks) {
     StartWith({{"2", "s.example/post", "p=1"}, {"1", "s.example/get", "z=9"}});
 

@@ -3,6 +3,7 @@
 #include <ranges>
 #include <vector>
 
+#include "qor/network/escapes.h"
 #include "qor/network/url.h"
 #include "qor/text/ascii.h"
 
@@ -44,7 +45,9 @@ std::vector<std::string_view> FindModes(std::string_view prefCookie) {
 bool IsVideoSearch(std::string_view url) {
     try {
         const auto parts = qor::network::ParseUrl(url);
-        return IsVideoSite(parts.host) && parts.path == SearchPath && parts.query.starts_with(SearchQuery);
+        // The site reads "r%65sults" as "results".
+        return IsVideoSite(parts.host) && qor::network::DecodeUnreserved(parts.path) == SearchPath &&
+               qor::network::DecodeUnreserved(parts.query).starts_with(SearchQuery);
     } catch (const qor::network::UrlSyntaxError&) {
         return false;
     }
