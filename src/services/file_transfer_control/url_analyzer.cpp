@@ -1,6 +1,7 @@
 #include "services/file_transfer_control/url_analyzer.h"
 
 #include "platform/unicode.h"
+#include "qor/network/escapes.h"
 #include "qor/network/url.h"
 #include "qor/services.h"
 #include "qor/text/cast.h"
@@ -38,8 +39,9 @@ UrlAnalyzer::UrlAnalyzer(IFormatCatalog& catalog, const Categories& denied) {
 }
 
 FileTransferControlVerdict UrlAnalyzer::AnalyzeUrl(std::string_view url) const {
-    const qor::WString extension =
-        ToLower(qor::text::NarrowToWide(FindFileExtension(qor::network::ParseUrl(url).path)));
+    // The server reads "setup%2E%65xe" as "setup.exe".
+    const std::string path = qor::network::DecodeUnreserved(qor::network::ParseUrl(url).path);
+    const qor::WString extension = ToLower(qor::text::NarrowToWide(FindFileExtension(path)));
     for (const auto& [category, extensions] : extensions_) {
         if (extensions.contains(extension)) {
             return FileTransferControlVerdict::Of(FileTransferControlVerdict::Action::Deny, category);

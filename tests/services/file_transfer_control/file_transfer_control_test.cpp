@@ -48,6 +48,8 @@ TEST_F(FileTransferControl, DeniesTheExtensionsOfDeniedCategoriesOnly) {
     const std::pair<const char*, Verdict> cases[] = {{"http://h/dir/setup.eXe?x=1.txt#y", Denied(Programs)},
                                                      {"http://h/.bat", Denied(Programs)},
                                                      {"http://h/a.ogg", Denied(Audio)},
+                                                     {"http://h/setup%2E%65X%65", Denied(Programs)},
+                                                     {"http://h/setup.ex%2565", Allowed},
                                                      {"http://h/a.zip", Allowed},
                                                      {"http://h/a?file=b.exe", Allowed},
                                                      {"http://h/a.exe/readme", Allowed},
