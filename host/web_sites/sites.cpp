@@ -1,8 +1,8 @@
 #include "host/web_sites/sites.h"
 
+#include "host/http/served_address.h"
 #include "host/scenario/field.h"
 #include "qor/network/url.h"
-#include "qor/text/ascii.h"
 #include "qor/text/cast.h"
 
 namespace host {
@@ -22,9 +22,7 @@ Site ReadSite(const Field& field) {
 }  // namespace
 
 std::string HostOf(std::u16string_view url) {
-    std::string name = qor::text::WideToStdString(qor::network::ParseUrl(url).host);
-    std::ranges::transform(name, name.begin(), qor::text::ToAsciiLower<char>);
-    return name;
+    return ServedHost(qor::text::WideToStdString(qor::network::ParseUrl(url).host));
 }
 
 Site::CategoryIds ReadCategoryIds(const Field& ids) {

@@ -19,7 +19,7 @@ struct Site {
     std::string address = {};                                ///< In the DNS.
 };
 
-/// In lower case. Raises for a URL that does not parse.
+/// As its server reads it (`ServedHost`), which is how the sites are known. Raises for a URL that does not parse.
 std::string HostOf(std::u16string_view url);
 
 /// The web as the categoriser, the cloud and the DNS know it: the scenario's "sites", which is a step too. Any thread.

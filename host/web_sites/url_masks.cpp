@@ -1,10 +1,8 @@
 #include "host/web_sites/url_masks.h"
 
-#include <charconv>
 #include <ranges>
 
-#include <boost/algorithm/string/join.hpp>
-
+#include "host/http/served_address.h"
 #include "qor/network/url.h"
 #include "qor/text/ascii.h"
 #include "qor/text/cast.h"
@@ -25,58 +23,12 @@ void ToLower(std::string& text) {
     std::ranges::transform(text, text.begin(), qor::text::ToAsciiLower<char>);
 }
 
-bool IsUnreserved(char c) {
-    return qor::text::IsAsciiLetter(c) || qor::text::IsAsciiDigit(c) ||
-           std::string_view("-._~").find(c) != std::string_view::npos;
-}
-
-/// A server reads "%65" as "e"; the escapes of other characters mean something else than the characters themselves.
-std::string DecodeUnreserved(std::string_view text) {
-    std::string decoded;
-    for (size_t at = 0; at < text.size(); ++at) {
-        unsigned value = 0;
-        const char* digits = text.data() + at + 1;
-        if (text[at] == '%' && text.size() - at >= 3 &&
-            std::from_chars(digits, digits + 2, value, 16).ptr == digits + 2 &&
-            IsUnreserved(static_cast<char>(value))) {
-            decoded += static_cast<char>(value);
-            at += 2;
-        } else {
-            decoded += text[at];
-        }
-    }
-    return decoded;
-}
-
-/// The path as a server reads it: escapes of unreserved characters decoded, a run of slashes as one, and the segments
-/// "." and ".." resolved.
-std::string ServedPath(std::string_view path) {
-    const std::string decoded = DecodeUnreserved(path);
-    std::vector<std::string> segments;
-    bool endsWithSlash = false;
-    for (const auto range : std::views::split(std::string_view(decoded), '/')) {
-        const std::string_view segment(range.begin(), range.end());
-        endsWithSlash = segment.empty() || segment == "." || segment == "..";
-        if (segment == ".." && !segments.empty()) segments.pop_back();
-        if (!endsWithSlash) segments.emplace_back(segment);
-    }
-    std::string served = boost::algorithm::join(segments, "/");
-    if (endsWithSlash && !served.empty()) served += '/';
-    ToLower(served);
-    return served;
-}
-
-/// A name may end in the dot of the root, which browsers send as it stands.
-std::string ServedHost(std::string_view host) {
-    std::string served(host.substr(0, host.find_last_not_of('.') + 1));
-    ToLower(served);
-    return served;
-}
-
 Location LocationOf(std::u16string_view url) {
     const std::string text = qor::text::WideToStdString(url);
     const auto parts = qor::network::ParseUrl(text);
-    return {ServedHost(parts.host), ServedPath(parts.path)};
+    Location location{ServedHost(parts.host), ServedPath(parts.path)};
+    ToLower(location.path);
+    return location;
 }
 
 bool IsAddress(std::string_view host) {

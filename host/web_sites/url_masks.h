@@ -10,8 +10,9 @@ namespace host {
 /// A mask is a host with an optional path, in which `*` stands for any text. Case, scheme, port and query count for
 /// nothing. Without a path it covers the whole host. Expanded, it also covers the hosts below its own, and the path's
 /// own segments and those below them. One that is empty or has a blank is refused. A name and its address match each
-/// other, as far as the resolver knows. Both sides are read as a server reads them: a name may end in a dot, and a path
-/// may escape unreserved characters, double its slashes and hold "." and ".." segments.
+/// other, as far as the resolver knows. Both sides are read as a server reads them (`ServedHost`, `ServedPath`): a name
+/// may end in a dot, and a path may escape unreserved characters, hold letters outside ASCII escaped or not, double its
+/// slashes and hold "." and ".." segments.
 class UrlMasks : public Feature {
 public:
     struct Factory : Service<url_mask_processing::IUrlMaskFactory> {

@@ -34,6 +34,19 @@ TEST_F(SafeSearch, SettlesOnWhatTheBrowserSendsBack) {
     EXPECT_EQ(Get("mia", "http://s.example/find?p=a+b%3C%C3%AB"), "redirect to http://s.example/find?p=a%20b%3C%C3%AB");
 }
 
+TEST_F(SafeSearch, KnowsASearchByTheAddressThatItsServerReads) {
+    StartWith({{"1", R"(s.example/find\?*)", "p=1"}});
+
+    for (const std::string url : {"http://www.s.example/f%69nd?q", "http://WWW.S.example.:80/x/..//find?q",
+                                  "http://u@s.example/find?q#top", "https://s.example:443/find?q"}) {
+        std::string expected = url;
+        expected.insert(url.find('?') + 2, "&p=1");
+        EXPECT_EQ(Get("mia", url), "redirect to " + expected);
+    }
+    EXPECT_EQ(Get("mia", "http://s.example/f%2569nd?q"), "delivered");
+    EXPECT_EQ(Get("mia", "http://s.example:8080/find?q"), "delivered");
+}
+
 TEST_F(SafeSearch, RewritesAPostedBodyAcrossChunks) {
     StartWith({{"2", "s.example/post", "p=1"}, {"1", "s.example/get", "z=9"}});
 

@@ -42,6 +42,10 @@ TEST_F(UrlMasksTest, ASpellingOfTheSameAddressMatchesAsTheAddress) {
         {u"exp.test/a%2fb", u"http://exp.test/a%2Fb", false, true},
         {u"exp.test/a/b", u"http://exp.test/a%2Fb", false, false},
         {u"exp.test/dir/*", u"http://exp.test/dir%2Fsecret", false, false},
+        // Letters outside ASCII, escaped as browsers send them or not.
+        {u"uni.test/s\u00ebcret", u"http://uni.test/s%C3%ABcret", false, true},
+        {u"uni.test/s%c3%abcret", u"http://uni.test/S\u00ebCRET", false, true},
+        {u"uni.test/s\u00ebcret", u"http://uni.test/s%EBcret", false, false},
         // Slashes and dot segments as a server reads them.
         {u"exp.test/secret", u"http://exp.test//secret", false, true},
         {u"exp.test/dir/secret", u"http://exp.test/dir//secret", false, true},

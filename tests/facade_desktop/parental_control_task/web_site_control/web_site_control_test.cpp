@@ -104,6 +104,17 @@ TEST_F(WebSiteControlTest, TheCloudsDenialIsCachedUntilTheSettingsChange) {
     EXPECT_EQ(Open("mia", "http://new.test/"), "delivered");
 }
 
+TEST_F(WebSiteControlTest, TheListsTheCategoriserAndTheCloudKnowASiteByTheHostThatServesIt) {
+    Start(Family);
+    Play(R"({"sites": {"games.test": {"categories": [28]}, "cloudgames.test": {"cloud": [22]}}})");
+    const std::pair<const char*, const char*> cases[] = {{"http://games.test./d", "block page (categories 28)"},
+                                                         {"http://GAMES.%74est/d", "block page (categories 28)"},
+                                                         {"http://cloudgames.test./b", "block page (categories 22)"},
+                                                         {"http://bad.test./", Blocked},
+                                                         {"http://games.test.example/d", "delivered"}};
+    for (const auto& [url, outcome] : cases) EXPECT_EQ(Open("mia", url), outcome) << url;
+}
+
 TEST_F(WebSiteControlTest, AVerdictThatNeverBecomesFinalIsObeyedAtTheEnd) {
     Start(Family);
     const auto page = host::Response::Of("text/html", {"<html>", "the jackpot", "</html>"});
