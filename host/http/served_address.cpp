@@ -1,6 +1,9 @@
 #include "host/http/served_address.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <optional>
 #include <ranges>
 #include <vector>
 
@@ -10,11 +13,93 @@
 #include "qor/text/ascii.h"
 
 namespace host {
+namespace {
+
+using Ipv6 = std::array<uint16_t, 8>;
+
+/// Appends the groups of "1:0:ffff" or, where `last`, of "1:192.0.2.1". False for any other text.
+bool ReadGroups(std::string_view text, bool last, std::vector<uint16_t>& groups) {
+    if (text.empty()) return true;
+    for (const auto range : std::views::split(text, ':')) {
+        const std::string_view piece(range.begin(), range.end());
+        const bool isFinal = piece.data() + piece.size() == text.data() + text.size();
+        unsigned value = 0;
+        if (last && isFinal && piece.find('.') != piece.npos) {
+            std::array<unsigned, 4> parts{};
+            size_t count = 0;
+            for (const auto part : std::views::split(piece, '.')) {
+                const std::string_view digits(part.begin(), part.end());
+                if (count == parts.size() || digits.empty() || digits.size() > 3 ||
+                    std::from_chars(digits.data(), digits.data() + digits.size(), parts[count]).ptr !=
+                        digits.data() + digits.size() ||
+                    parts[count] > 255) {
+                    return false;
+                }
+                ++count;
+            }
+            if (count != parts.size()) return false;
+            groups.push_back(static_cast<uint16_t>(parts[0] << 8 | parts[1]));
+            groups.push_back(static_cast<uint16_t>(parts[2] << 8 | parts[3]));
+        } else if (piece.empty() || piece.size() > 4 ||
+                   std::from_chars(piece.data(), piece.data() + piece.size(), value, 16).ptr !=
+                       piece.data() + piece.size()) {
+            return false;
+        } else {
+            groups.push_back(static_cast<uint16_t>(value));
+        }
+    }
+    return true;
+}
+
+std::optional<Ipv6> ParseIpv6(std::string_view text) {
+    const size_t gap = text.find("::");
+    std::vector<uint16_t> head, tail;
+    if (gap == text.npos) {
+        if (!ReadGroups(text, true, head) || head.size() != 8) return std::nullopt;
+    } else if (!ReadGroups(text.substr(0, gap), false, head) || !ReadGroups(text.substr(gap + 2), true, tail) ||
+               head.size() + tail.size() > 7) {
+        return std::nullopt;
+    }
+    Ipv6 address{};
+    std::ranges::copy(head, address.begin());
+    std::ranges::copy(tail, address.end() - static_cast<ptrdiff_t>(tail.size()));
+    return address;
+}
+
+/// In lower-case hex without leading zeros, with the first of the longest runs of two or more zeros as "::".
+std::string Ipv6Text(const Ipv6& address) {
+    size_t runStart = address.size(), runLength = 1;
+    for (size_t at = 0; at < address.size();) {
+        const size_t end =
+            std::find_if(address.begin() + at, address.end(), [](uint16_t g) { return g != 0; }) - address.begin();
+        if (end - at > runLength) std::tie(runStart, runLength) = std::pair(at, end - at);
+        at = end == at ? at + 1 : end;
+    }
+    std::string text = "[";
+    for (size_t at = 0; at < address.size(); ++at) {
+        if (at == runStart) {
+            text += "::";
+            at += runLength - 1;
+            continue;
+        }
+        if (!text.ends_with(':') && at > 0) text += ':';
+        std::array<char, 4> digits{};
+        text.append(digits.data(), std::to_chars(digits.begin(), digits.end(), address[at], 16).ptr);
+    }
+    return text + "]";
+}
+
+}  // namespace
 
 std::string ServedHost(std::string_view host) {
     std::string served = qor::network::DecodeUnreserved(host);
     served.erase(served.find_last_not_of('.') + 1);
     std::ranges::transform(served, served.begin(), qor::text::ToAsciiLower<char>);
+    if (served.starts_with('[') && served.ends_with(']')) {
+        if (const auto address = ParseIpv6(std::string_view(served).substr(1, served.size() - 2))) {
+            return Ipv6Text(*address);
+        }
+    }
     return served;
 }
 

@@ -8,7 +8,8 @@
 
 namespace host {
 
-/// In lower case, with escapes of unreserved characters decoded and without the dot of the root.
+/// In lower case, with escapes of unreserved characters decoded and without the dot of the root; an IPv6 address in
+/// the one spelling that browsers give it: "[0:0::1]" and "[::0.0.0.1]" are "[::1]".
 std::string ServedHost(std::string_view host);
 
 /// Without its leading slash: escaped as a browser sends it (see `qor::network::EscapeAsSent`), a run of slashes read

@@ -35,6 +35,8 @@ TEST_F(UrlMasksTest, ASpellingOfTheSameAddressMatchesAsTheAddress) {
         {u"bad.test.", u"http://bad.test/", false, true},
         {u"bad.test", u"http://a.bad.test./x", true, true},
         {u"bad.test", u"http://bad.test.other/", true, false},
+        {u"[0:0::1]", u"http://[::1]:80/", false, true},
+        {u"[::1]", u"http://[::2]/", false, false},
         // Escapes of unreserved characters, in either case, on either side.
         {u"exp.test/secret", u"http://exp.test/s%65cret", false, true},
         {u"exp.test/secret", u"http://exp.test/S%45CRET", false, true},
