@@ -17,36 +17,41 @@ namespace {
 
 using Ipv6 = std::array<uint16_t, 8>;
 
-/// Appends the groups of "1:0:ffff" or, where `last`, of "1:192.0.2.1". False for any other text.
-bool ReadGroups(std::string_view text, bool last, std::vector<uint16_t>& groups) {
+/// The whole of `digits`, a number of at most `maxDigits` digits and no greater than `max`; none for any other text.
+std::optional<unsigned> ReadNumber(std::string_view digits, size_t maxDigits, int base, unsigned max) {
+    unsigned value = 0;
+    const char* end = digits.data() + digits.size();
+    if (digits.empty() || digits.size() > maxDigits || std::from_chars(digits.data(), end, value, base).ptr != end ||
+        value > max) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+/// Appends the two groups of "192.0.2.1". False for any other text.
+bool ReadIpv4(std::string_view text, std::vector<uint16_t>& groups) {
+    std::vector<unsigned> parts;
+    for (const auto range : std::views::split(text, '.')) {
+        const auto part = ReadNumber({range.begin(), range.end()}, 3, 10, 255);
+        if (!part || parts.size() == 4) return false;
+        parts.push_back(*part);
+    }
+    if (parts.size() != 4) return false;
+    groups.push_back(static_cast<uint16_t>(parts[0] << 8 | parts[1]));
+    groups.push_back(static_cast<uint16_t>(parts[2] << 8 | parts[3]));
+    return true;
+}
+
+/// Appends the groups of "1:0:ffff" or, where `mayEndInIpv4`, of "1:192.0.2.1". False for any other text.
+bool ReadGroups(std::string_view text, bool mayEndInIpv4, std::vector<uint16_t>& groups) {
     if (text.empty()) return true;
     for (const auto range : std::views::split(text, ':')) {
         const std::string_view piece(range.begin(), range.end());
-        const bool isFinal = piece.data() + piece.size() == text.data() + text.size();
-        unsigned value = 0;
-        if (last && isFinal && piece.find('.') != piece.npos) {
-            std::array<unsigned, 4> parts{};
-            size_t count = 0;
-            for (const auto part : std::views::split(piece, '.')) {
-                const std::string_view digits(part.begin(), part.end());
-                if (count == parts.size() || digits.empty() || digits.size() > 3 ||
-                    std::from_chars(digits.data(), digits.data() + digits.size(), parts[count]).ptr !=
-                        digits.data() + digits.size() ||
-                    parts[count] > 255) {
-                    return false;
-                }
-                ++count;
-            }
-            if (count != parts.size()) return false;
-            groups.push_back(static_cast<uint16_t>(parts[0] << 8 | parts[1]));
-            groups.push_back(static_cast<uint16_t>(parts[2] << 8 | parts[3]));
-        } else if (piece.empty() || piece.size() > 4 ||
-                   std::from_chars(piece.data(), piece.data() + piece.size(), value, 16).ptr !=
-                       piece.data() + piece.size()) {
-            return false;
-        } else {
-            groups.push_back(static_cast<uint16_t>(value));
-        }
+        const bool isLast = piece.data() + piece.size() == text.data() + text.size();
+        if (mayEndInIpv4 && isLast && piece.find('.') != piece.npos) return ReadIpv4(piece, groups);
+        const auto group = ReadNumber(piece, 4, 16, 0xFFFF);
+        if (!group) return false;
+        groups.push_back(static_cast<uint16_t>(*group));
     }
     return true;
 }
