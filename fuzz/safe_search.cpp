@@ -1,5 +1,7 @@
 #include "api/safe_search.h"
 
+#include <charconv>
+
 #include "facade_desktop/safe_search_control/http/video_search.h"
 #include "facade_desktop/safe_search_control/mask.h"
 #include "fuzz/product.h"
@@ -58,11 +60,40 @@ std::optional<std::string> Redirection(Product& product, std::string url) {
     return target ? std::optional(*target) : std::nullopt;
 }
 
+std::string PercentDecoded(std::string_view text) {
+    std::string decoded;
+    for (size_t at = 0; at < text.size(); ++at) {
+        unsigned byte = 0;
+        const char* digits = text.data() + at + 1;
+        const bool isEscape =
+            text[at] == '%' && text.size() - at >= 3 && std::from_chars(digits, digits + 2, byte, 16).ptr == digits + 2;
+        decoded += isEscape ? static_cast<char>(byte) : text[at];
+        if (isEscape) at += 2;
+    }
+    return decoded;
+}
+
+/// As a server reads a query: each parameter that has the name of `parameter` has its value, escaped in any way.
+bool IsForcedInQuery(std::string_view query, std::string_view parameter) {
+    const auto read = [](std::string_view piece) {
+        const size_t equals = piece.find('=');
+        return std::pair(PercentDecoded(piece.substr(0, equals)), PercentDecoded(piece.substr(equals + 1)));
+    };
+    const auto forced = read(parameter);
+    bool isPresent = false;
+    for (const std::string_view piece : Select(query, '&', "", true)) {
+        if (piece.find('=') == piece.npos || read(piece).first != forced.first) continue;
+        isPresent = true;
+        if (read(piece).second != forced.second) return false;
+    }
+    return isPresent;
+}
+
 void CheckQuery(Product& product, const std::string& query) {
     if (query.find_first_of("\r\n") != query.npos) return;  // no request line has one
     const std::string url = "https://www.bing.com/search?" + query;
     const std::string safe = Redirection(product, url).value_or(url);
-    Require(IsForced(safe.substr(0, safe.find('#')).substr(safe.find('?') + 1), "adlt=strict"));
+    Require(IsForcedInQuery(safe.substr(0, safe.find('#')).substr(safe.find('?') + 1), "adlt=strict"));
     Require(!Redirection(product, safe));
 }
 
