@@ -41,7 +41,7 @@ bool Sites::Play(const Field& step) {
 }
 
 void Sites::Set(const std::string& name, const Site& site) {
-    sites_.Update([&](Table& sites) { sites[name] = site; });
+    sites_.Update([&](Table& sites) { sites[ServedHost(name)] = site; });
 }
 
 Site Sites::Of(std::u16string_view url) const {

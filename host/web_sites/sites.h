@@ -32,7 +32,8 @@ public:
     void Configure(const Field& scenario) override;
     bool Play(const Field& step) override;
 
-    /// Replaces what was known of that host name, and with it of those below that have no entry of their own.
+    /// Replaces what was known of that host name, however it is spelt, and with it of those below that have no entry of
+    /// their own.
     void Set(const std::string& name, const Site& site);
 
     /// An empty one when nothing is known.

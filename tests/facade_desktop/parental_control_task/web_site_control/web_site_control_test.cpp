@@ -106,11 +106,13 @@ TEST_F(WebSiteControlTest, TheCloudsDenialIsCachedUntilTheSettingsChange) {
 
 TEST_F(WebSiteControlTest, TheListsTheCategoriserAndTheCloudKnowASiteByTheHostThatServesIt) {
     Start(Family);
-    Play(R"({"sites": {"games.test": {"categories": [28]}, "cloudgames.test": {"cloud": [22]}}})");
+    Play(R"({"sites": {"games.test": {"categories": [28]}, "cloudgames.test": {"cloud": [22]},
+                       "Spelt.Test.": {"categories": [28]}}})");
     const std::pair<const char*, const char*> cases[] = {{"http://games.test./d", "block page (categories 28)"},
                                                          {"http://GAMES.%74est/d", "block page (categories 28)"},
                                                          {"http://cloudgames.test./b", "block page (categories 22)"},
                                                          {"http://bad.test./", Blocked},
+                                                         {"http://spelt.test/", "block page (categories 28)"},
                                                          {"http://games.test.example/d", "delivered"}};
     for (const auto& [url, outcome] : cases) EXPECT_EQ(Open("mia", url), outcome) << url;
 }
