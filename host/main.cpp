@@ -11,6 +11,7 @@
 #include <io.h>
 #endif
 
+#include <boost/algorithm/string/join.hpp>
 #include <boost/json/object.hpp>
 #include <boost/json/serialize.hpp>
 
@@ -155,7 +156,10 @@ bool WithLibrary(const std::string& path, const std::function<bool(Host&)>& comm
         Host host(exports);
         succeeded = command(host);
         host.ReleaseModuleObjects();
-        if (!host.IsModuleIdle()) throw std::runtime_error("the library still holds objects, memory or references");
+        if (const auto faults = host.IdleFaults(); !faults.empty()) {
+            throw std::runtime_error("the library still holds objects, memory or references: " +
+                                     boost::algorithm::join(faults, "; "));
+        }
         exports.lastReferenceReleased();
     }
     if (platform::SharedLibrary::IsLoaded(path)) throw std::runtime_error("the library did not unload");

@@ -23,8 +23,13 @@ void Host::ReleaseModuleObjects() {
     clock.timer.Clear();
 }
 
-bool Host::IsModuleIdle() const {
-    return module.canUnloadModule() == qor::result::Ok && allocator.BlocksHeld() == 0 && ReferenceFaults().empty();
+std::vector<std::string> Host::IdleFaults() const {
+    std::vector<std::string> faults;
+    if (module.canUnloadModule() != qor::result::Ok) faults.emplace_back("objects of the library live on");
+    if (const size_t blocks = allocator.BlocksHeld())
+        faults.push_back(std::to_string(blocks) + " blocks of memory are held");
+    for (std::string& fault : ReferenceFaults()) faults.push_back(std::move(fault));
+    return faults;
 }
 
 Feature* Host::Find(std::type_index type) const {

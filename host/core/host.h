@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <typeindex>
 #include <vector>
 
@@ -59,8 +60,12 @@ public:
     void ReleaseModuleObjects();
 
     /// Whether the library could be unloaded now, with all of the host's memory back and every object of the host's
-    /// at the count of references that it began with (`ReferenceFaults` tells which is not).
-    bool IsModuleIdle() const;
+    /// at the count of references that it began with.
+    bool IsModuleIdle() const { return IdleFaults().empty(); }
+
+    /// What keeps the library from being idle: its own objects, the blocks of memory it holds, and each object of the
+    /// host's whose references are not as they began (`ReferenceFaults`).
+    std::vector<std::string> IdleFaults() const;
 
     const wd::ModuleExports& module;
     Allocator allocator;

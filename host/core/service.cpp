@@ -30,12 +30,12 @@ std::string Readable(const std::string& mangled) {
     return status == 0 ? name.get() : mangled;
 }
 
-/// What is wrong with `object`, if anything: `held` tells how it stands, such as "is held".
-std::string Fault(const detail::Tally& object, const char* held) {
+/// What is wrong with `object` of the class `name`, if anything: `held` tells how it stands, such as "is held".
+std::string Fault(const detail::Tally& object, const std::string& name, const char* held) {
     const uint32_t references = object.References();
     if (references == 1 && !object.WasOverReleased()) return {};
     std::ostringstream text;
-    text << Readable(object.Name());
+    text << Readable(name);
     if (object.WasOverReleased()) text << " was released more often than it was referenced, and";
     text << ' ' << held << ' ' << static_cast<int32_t>(references - 1) << " times beyond its owner's reference";
     return text.str();
@@ -51,11 +51,11 @@ void Enter(const Tally& object) {
     ledger.residents.insert(&object);
 }
 
-void Leave(const Tally& object) {
+void Leave(const Tally& object, const char* name) {
     Ledger& ledger = TheLedger();
     const std::lock_guard guard(ledger.lock);
     ledger.residents.erase(&object);
-    if (std::string fault = Fault(object, "was destroyed while held"); !fault.empty()) {
+    if (std::string fault = Fault(object, name, "was destroyed while held"); !fault.empty()) {
         ledger.gone.push_back(std::move(fault));
     }
 }
@@ -67,7 +67,9 @@ std::vector<std::string> ReferenceFaults() {
     const std::lock_guard guard(ledger.lock);
     std::vector<std::string> faults = ledger.gone;
     for (const detail::Tally* object : ledger.residents) {
-        if (std::string fault = Fault(*object, "is held"); !fault.empty()) faults.push_back(std::move(fault));
+        if (std::string fault = Fault(*object, object->Name(), "is held"); !fault.empty()) {
+            faults.push_back(std::move(fault));
+        }
     }
     return faults;
 }

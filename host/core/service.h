@@ -40,24 +40,45 @@ protected:
 };
 
 void Enter(const Tally& object);
-void Leave(const Tally& object);
+/// `name` is that of the object's class, which its base cannot know any more.
+void Leave(const Tally& object, const char* name);
 
 }  // namespace detail
 
 /// An object of the host's that the module may hold, and that its owner outlives. Like a real host's, it counts the
 /// references that it hands out, and the ledger below can tell when the module has lost or doubled one.
 template <class... Interfaces>
-class Resident : public qor::ResidentObject<Interfaces...>, private detail::Tally {
+class Resident : public qor::Implements<Interfaces...>, private detail::Tally {
 public:
     Resident() { detail::Enter(*this); }
     Resident(const Resident&) = delete;
     Resident& operator=(const Resident&) = delete;
-    ~Resident() { detail::Leave(*this); }
+    ~Resident() {
+        const std::type_info* type = type_.load(std::memory_order_relaxed);
+        detail::Leave(*this, type ? type->name() : typeid(*this).name());
+    }
+
+    /// Also learns the class of the object, which is whole while it is referenced: in the destructor of this base the
+    /// object is a `Resident` only.
+    uint32_t AddRef() final {
+        type_.store(&typeid(*this), std::memory_order_relaxed);
+        return references_.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
+
+    uint32_t Release() final {
+        const uint32_t remaining = references_.fetch_sub(1, std::memory_order_acq_rel) - 1;
+        if (remaining == 0) overReleased_ = true;  // a counted object would be gone by now
+        return remaining;
+    }
 
 private:
-    uint32_t References() const final { return qor::ResidentObject<Interfaces...>::References(); }
-    bool WasOverReleased() const final { return qor::ResidentObject<Interfaces...>::WasOverReleased(); }
+    uint32_t References() const final { return references_.load(std::memory_order_acquire); }
+    bool WasOverReleased() const final { return overReleased_; }
     std::string Name() const final { return typeid(*this).name(); }
+
+    std::atomic<uint32_t> references_ = 1;  ///< The first is the owner's.
+    std::atomic<bool> overReleased_ = false;
+    std::atomic<const std::type_info*> type_ = nullptr;
 };
 
 /// The objects of the host's whose references are not as they began: each one that is held beyond its owner's

@@ -33,8 +33,7 @@ protected:
 
     ~HostTest() override {
         host.ReleaseModuleObjects();
-        EXPECT_TRUE(host.IsModuleIdle()) << "objects of the module live on, or it holds references of the host's: "
-                                         << testing::PrintToString(host::ReferenceFaults());
+        EXPECT_TRUE(host.IsModuleIdle()) << testing::PrintToString(host.IdleFaults());
     }
 
     std::vector<std::string> Errors() const { return host.tracer.Texts(qor::TraceLevel::Error); }

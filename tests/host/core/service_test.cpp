@@ -11,6 +11,7 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::StartsWith;
 using testing::UnorderedElementsAre;
 
 /// A module that keeps a service, or gives one back twice, leaves a host that is not idle, and the fault names it.
@@ -20,11 +21,16 @@ TEST(References, AHostSeesEachReferenceThatIsLostOrDoubled) {
 
     auto tracer = qor::GetInterface<qor::ITracer>(&host.locator);
     auto locator = qor::objptr_t<qor::IServiceLocator>(&host.locator);
+    void* block = host.allocator.Allocate(8);
     EXPECT_FALSE(host.IsModuleIdle());
     EXPECT_THAT(ReferenceFaults(), UnorderedElementsAre(HasSubstr("host::Tracer is held 1 times"),
                                                         HasSubstr("host::Locator is held 1 times")));
+    EXPECT_THAT(host.IdleFaults(),
+                UnorderedElementsAre("1 blocks of memory are held", StartsWith("host::Tracer is held 1 times"),
+                                     StartsWith("host::Locator is held 1 times")));
     tracer.reset();
     locator.reset();
+    host.allocator.Free(block);
     EXPECT_TRUE(host.IsModuleIdle());
 
     qor::IAllocator* allocator = qor::GetInterface<qor::IAllocator>(&host.locator).detach();
@@ -43,7 +49,7 @@ TEST(References, AnObjectDestroyedWhileHeldIsToldUntilTheNextHost) {
             Allocator gone;
             static_cast<void>(qor::objptr_t<qor::IAllocator>(&gone).detach());
         }
-        EXPECT_THAT(ReferenceFaults(), ElementsAre(HasSubstr("was destroyed while held 1 times")));
+        EXPECT_THAT(ReferenceFaults(), ElementsAre(StartsWith("host::Allocator was destroyed while held 1 times")));
         EXPECT_FALSE(host.IsModuleIdle());
     }
     EXPECT_THAT(ReferenceFaults(), testing::Not(IsEmpty()));
