@@ -40,6 +40,24 @@ void SocialMessageCheck(State& state) {
 }
 BENCHMARK(SocialMessageCheck)->Arg(10)->Arg(10'000);
 
+/// A post to that many people, each with an e-mail address.
+void SocialManyRecipients(State& state) {
+    bench::RunningProduct product(Scenario(WithContacts(10)));
+    auto& site = product.host.Get<host::SocialNetworks>();
+    const host::User& mia = product.User("mia");
+    std::string post = "post|network=facebook|page=im|me=mia";
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        const std::string to = "|to" + std::to_string(i);
+        post += to + "=r" + std::to_string(i) + to + ".email=r" + std::to_string(i) + "@mail.example";
+    }
+    post += "|body=See you at eight";
+    for (auto _ : state) benchmark::DoNotOptimize(site.Post(mia, {post}));
+}
+BENCHMARK(SocialManyRecipients)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+const bench::Ratio recipients{"social networks: a message to 4,000 recipients against 1,000",
+                              "SocialManyRecipients/4000", "SocialManyRecipients/1000", bench::AtMost{6}};
+
 const bench::Ratio contacts{"social networks: a message, 10,000 listed contacts against 10", "SocialMessageCheck/10000",
                             "SocialMessageCheck/10", bench::AtMost{1.5}};
 

@@ -1,6 +1,7 @@
 #include "host/social_networks/analysis_engine.h"
 
 #include <string>
+#include <unordered_map>
 
 #include "qor/text/cast.h"
 
@@ -14,7 +15,7 @@ using qor::WString;
 /// One line, which the setters change in place.
 class Event : public Resident<IEventProperties> {
 public:
-    explicit Event(std::string& line) : line_(line) {}
+    explicit Event(std::string& line) : line_(line) { IndexValues(); }
 
     ResultCode GetNetwork(WString* out) override { return Get("network", out); }
     ResultCode GetPageKind(WString* out) override { return Get("page", out); }
@@ -51,15 +52,27 @@ public:
 private:
     static std::string To(uint32_t index) { return "to" + std::to_string(index); }
 
+    /// Where the value of each property stands: in "|name=value", up to the next "|" or the end of the line. The
+    /// first of a name counts. A message to thousands of recipients is read in one pass, not in one for each of them.
+    void IndexValues() {
+        values_.clear();
+        for (size_t bar = line_.find('|'); bar != line_.npos;) {
+            const size_t end = std::min(line_.find_first_of("|\n", bar + 1), line_.size());
+            const std::string_view field = std::string_view(line_).substr(bar + 1, end - bar - 1);
+            if (const size_t equals = field.find('='); equals != field.npos) {
+                values_.try_emplace(std::string(field.substr(0, equals)), bar + 2 + equals, field.size() - equals - 1);
+            }
+            bar = end < line_.size() && line_[end] == '|' ? end : line_.npos;
+        }
+    }
+
     /// Calls `use` with the position and the length of the property's value.
     template <class Use>
     ResultCode WithValue(const std::string& name, Use use) const {
         return qor::Boundary(nullptr, [&] {
-            const std::string label = "|" + name + "=";
-            const size_t found = line_.find(label);
-            if (found == line_.npos) return qor::result::PropertyNotFound;
-            const size_t begin = found + label.size();
-            use(begin, std::min(line_.find_first_of("|\n", begin), line_.size()) - begin);
+            const auto found = values_.find(name);
+            if (found == values_.end()) return qor::result::PropertyNotFound;
+            use(found->second.first, found->second.second);
             return qor::result::Ok;
         });
     }
@@ -69,11 +82,14 @@ private:
     }
 
     ResultCode Set(const std::string& name, const WString& text) {
-        return WithValue(name,
-                         [&](size_t at, size_t size) { line_.replace(at, size, qor::text::WideToStdString(text)); });
+        return WithValue(name, [&](size_t at, size_t size) {
+            line_.replace(at, size, qor::text::WideToStdString(text));
+            IndexValues();
+        });
     }
 
     std::string& line_;
+    std::unordered_map<std::string, std::pair<size_t, size_t>> values_;  ///< By name: position and length.
 };
 
 class Analysis : public qor::SimpleObjectBase<IAnalysisContext, IAnalysisSession> {
