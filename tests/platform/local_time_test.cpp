@@ -57,6 +57,50 @@ TEST(LocalTime, FollowsEachChangeOfTheClocks) {
     }
 }
 
+/// Dhaka's summer time ended at 2009-12-31 24:00 and 2010 had no change at all; São Tomé's clocks went forward at
+/// 2018-01-01 01:00 and back at 2019-01-01 02:00; Fiji's summer time ended at 2015-01-18 03:00.
+TEST(LocalTime, KeepsAChangeAtTheTurnOfAYearToTheYearWhoseClocksItMoves) {
+    struct Shown {
+        const char* zone;
+        int64_t moment;
+        CalendarTime local;
+        bool isFirst = true;  ///< not shown again after the clock is set back
+    };
+    const Shown cases[] = {
+        {"Asia/Dhaka", 1'262'282'400, {.year = 2010, .month = 1, .day = 1}},
+        {"Asia/Dhaka", 1'267'407'000, {.year = 2010, .month = 3, .day = 1, .hour = 7, .minute = 30}},
+        {"Asia/Dhaka", 1'293'816'600, {.year = 2010, .month = 12, .day = 31, .hour = 23, .minute = 30}},
+        {"Africa/Sao_Tome", 1'514'766'600, {.year = 2018, .month = 1, .day = 1, .hour = 0, .minute = 30}},
+        {"Africa/Sao_Tome", 1'514'768'400, {.year = 2018, .month = 1, .day = 1, .hour = 2}},
+        {"Africa/Sao_Tome", 1'546'302'600, {.year = 2019, .month = 1, .day = 1, .hour = 1, .minute = 30}},
+        {"Africa/Sao_Tome", 1'546'306'200, {.year = 2019, .month = 1, .day = 1, .hour = 1, .minute = 30}, false},
+        {"Pacific/Fiji", 1'420'066'800, {.year = 2015, .month = 1, .day = 1, .hour = 12}},
+        {"Pacific/Fiji", 1'421'501'400, {.year = 2015, .month = 1, .day = 18, .hour = 2, .minute = 30}},
+        {"Pacific/Fiji", 1'421'505'000, {.year = 2015, .month = 1, .day = 18, .hour = 2, .minute = 30}, false},
+    };
+    for (const auto& [zone, moment, local, isFirst] : cases) {
+        if (!tests::EnterZone(zone)) continue;
+        SCOPED_TRACE(testing::Message() << zone << " " << moment);
+        const DateTime at = DateTime::FromUnixSeconds(moment);
+        const LocalTime shown = ToLocalTime(at);
+        EXPECT_EQ(std::tuple(shown.year, shown.month, shown.day, shown.hour, shown.minute),
+                  std::tuple(local.year, local.month, local.day, local.hour, local.minute));
+        if (isFirst) {
+            EXPECT_EQ(FromLocalTime(local), at);
+        }
+    }
+    if (tests::EnterZone("Africa/Sao_Tome")) {
+        // 2018-01-01 01:30 is skipped; the day began at 00:00 UTC.
+        const DateTime forward = DateTime::FromUnixSeconds(1'514'768'400);
+        EXPECT_EQ(FromLocalTime({.year = 2018, .month = 1, .day = 1, .hour = 1, .minute = 30}), forward);
+        EXPECT_EQ(LocalDayStart(forward), forward - 1h);
+    }
+    if (tests::EnterZone("Asia/Dhaka")) {
+        // 2010-03-01 began at 2010-02-28 18:00 UTC.
+        EXPECT_EQ(LocalDayStart(DateTime::FromUnixSeconds(1'267'407'000)), DateTime::FromUnixSeconds(1'267'380'000));
+    }
+}
+
 struct FixedZone : platform::ITimeZone {
     platform::Error Query(uint16_t, platform::TimeZoneRules& out) override {
         out = rules;
