@@ -1,5 +1,7 @@
 #include "tests/support/scenario_test.h"
 
+#include "tests/support/time_zone.h"
+
 namespace host {
 namespace {
 
@@ -33,6 +35,26 @@ TEST(Scenario, AComplaintNamesTheField) {
             EXPECT_NO_THROW(play()) << row.first;
         }
     }
+}
+
+using Product = tests::ScenarioTest;
+
+/// Dhaka's clocks went back at the first instant of 2010 and did not change again that year: at 07:30 the schedule of
+/// 08:00-20:00 holds the computer and chess alike, and at 08:01 lets them run.
+TEST_F(Product, KeepsTheHoursOfAYearWhoseOnlyChangeIsAtItsFirstInstant) {
+    if (!tests::EnterZone("Asia/Dhaka")) GTEST_SKIP() << "runs with TZ=Asia/Dhaka";
+    Start(R"({"timeZone": "Asia/Dhaka", "start": "2010-03-01 07:30:00",
+              "users": {"mia": {"sid": "S-1-5-21-1-2-3-1001", "computer": {"allowed": "08:00-20:00"},
+                                "applications": {"limits": {"chess": {"allowed": "08:00-20:00"}}}}}})");
+    EXPECT_EQ(Play(R"([{"logOn": "mia"}, {"at": "07:30:30", "user": "mia", "launch": "chess"}, {"at": "07:31:00"}])"),
+              (tests::Lines{"07:30:00 mia logs on", "07:30:00 mia computer time starts",
+                            "07:30:00 mia final warning: the computer locks at 07:31:00 (schedule)",
+                            "07:30:30 mia launches chess", "07:30:30 mia chess is blocked (schedule)",
+                            "07:30:30 mia chess is terminated", "07:31:00 mia is locked out",
+                            "07:31:00 mia computer time stops (schedule)"}));
+    EXPECT_EQ(Play(R"([{"at": "08:01:00", "unlock": "mia"}, {"at": "08:02:00", "user": "mia", "launch": "chess"}])"),
+              (tests::Lines{"08:01:00 mia unlocks the screen", "08:01:00 mia computer time starts",
+                            "08:02:00 mia launches chess", "08:02:00 mia chess is in use"}));
 }
 
 }  // namespace

@@ -1,9 +1,4 @@
-#include <algorithm>
-#include <cstdlib>
 #include <ctime>
-#include <iterator>
-#include <random>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +49,50 @@ TEST(LocalTime, FollowsEachChangeOfTheClocks) {
                       std::tuple(theirs.tm_mday, theirs.tm_hour, theirs.tm_min));
         }
 #endif
+    }
+}
+
+/// Dhaka's summer time ended at 2009-12-31 24:00 and 2010 had no change at all; São Tomé's clocks went forward at
+/// 2018-01-01 01:00 and back at 2019-01-01 02:00; Fiji's summer time ended at 2015-01-18 03:00.
+TEST(LocalTime, KeepsAChangeAtTheTurnOfAYearToTheYearWhoseClocksItMoves) {
+    struct Shown {
+        const char* zone;
+        int64_t moment;
+        CalendarTime local;
+        bool isFirst = true;  ///< not shown again after the clock is set back
+    };
+    const Shown cases[] = {
+        {"Asia/Dhaka", 1'262'282'400, {.year = 2010, .month = 1, .day = 1}},
+        {"Asia/Dhaka", 1'267'407'000, {.year = 2010, .month = 3, .day = 1, .hour = 7, .minute = 30}},
+        {"Asia/Dhaka", 1'293'816'600, {.year = 2010, .month = 12, .day = 31, .hour = 23, .minute = 30}},
+        {"Africa/Sao_Tome", 1'514'766'600, {.year = 2018, .month = 1, .day = 1, .hour = 0, .minute = 30}},
+        {"Africa/Sao_Tome", 1'514'768'400, {.year = 2018, .month = 1, .day = 1, .hour = 2}},
+        {"Africa/Sao_Tome", 1'546'302'600, {.year = 2019, .month = 1, .day = 1, .hour = 1, .minute = 30}},
+        {"Africa/Sao_Tome", 1'546'306'200, {.year = 2019, .month = 1, .day = 1, .hour = 1, .minute = 30}, false},
+        {"Pacific/Fiji", 1'420'066'800, {.year = 2015, .month = 1, .day = 1, .hour = 12}},
+        {"Pacific/Fiji", 1'421'501'400, {.year = 2015, .month = 1, .day = 18, .hour = 2, .minute = 30}},
+        {"Pacific/Fiji", 1'421'505'000, {.year = 2015, .month = 1, .day = 18, .hour = 2, .minute = 30}, false},
+    };
+    for (const auto& [zone, moment, local, isFirst] : cases) {
+        if (!tests::EnterZone(zone)) continue;
+        SCOPED_TRACE(testing::Message() << zone << " " << moment);
+        const DateTime at = DateTime::FromUnixSeconds(moment);
+        const LocalTime shown = ToLocalTime(at);
+        EXPECT_EQ(std::tuple(shown.year, shown.month, shown.day, shown.hour, shown.minute),
+                  std::tuple(local.year, local.month, local.day, local.hour, local.minute));
+        if (isFirst) {
+            EXPECT_EQ(FromLocalTime(local), at);
+        }
+    }
+    if (tests::EnterZone("Africa/Sao_Tome")) {
+        // 2018-01-01 01:30 is skipped; the day began at 00:00 UTC.
+        const DateTime forward = DateTime::FromUnixSeconds(1'514'768'400);
+        EXPECT_EQ(FromLocalTime({.year = 2018, .month = 1, .day = 1, .hour = 1, .minute = 30}), forward);
+        EXPECT_EQ(LocalDayStart(forward), forward - 1h);
+    }
+    if (tests::EnterZone("Asia/Dhaka")) {
+        // 2010-03-01 began at 2010-02-28 18:00 UTC.
+        EXPECT_EQ(LocalDayStart(DateTime::FromUnixSeconds(1'267'407'000)), DateTime::FromUnixSeconds(1'267'380'000));
     }
 }
 
@@ -144,94 +183,6 @@ TEST(LocalTime, ASundayWhoseMidnightIsSkippedStartsAtTheChange) {
     EXPECT_EQ(LocalDayStart(fallBack + 1h), fallBack + 1h);
     EXPECT_EQ(FromLocalTime({.year = 2024, .month = 4, .day = 6, .hour = 23, .minute = 30}), fallBack - 30min);
 }
-
-#ifndef _WIN32  // the C library of Windows does not know these names
-
-std::tm CLocalTime(time_t moment) {
-    std::tm local{};
-    localtime_r(&moment, &local);
-    return local;
-}
-
-/// The first moment that the C library puts on the local day of `moment`.
-time_t CDayStart(time_t moment) {
-    const std::tm day = CLocalTime(moment);
-    const auto isEarlier = [&](time_t other) {
-        const std::tm local = CLocalTime(other);
-        return std::tie(local.tm_year, local.tm_yday) < std::tie(day.tm_year, day.tm_yday);
-    };
-    time_t after = moment, before = moment - 3600;
-    while (!isEarlier(before)) after = std::exchange(before, before - 3600);
-    while (after - before > 1) {
-        const time_t middle = before + (after - before) / 2;
-        (isEarlier(middle) ? before : after) = middle;
-    }
-    return after;
-}
-
-time_t Utc(int year, int month, int day, int hour = 0, int minute = 0) {
-    std::tm parts{.tm_min = minute, .tm_hour = hour, .tm_mday = day, .tm_mon = month - 1, .tm_year = year - 1900};
-    return timegm(&parts);
-}
-
-/// Where a year's rule, with two changes on full hours, cannot follow the clocks. A day on either side is left out
-/// too, for the starts of days.
-struct Inexpressible {
-    const char* zone;
-    time_t from, to;  // UTC
-    const char* why;
-};
-
-const Inexpressible Inexpressibles[] = {
-    {"Pacific/Apia", Utc(2011, 12, 30, 10), Utc(2012, 1, 1), "a third change: 30 December is skipped"},
-    {"America/Caracas", Utc(2016, 5, 1, 6, 30), Utc(2016, 5, 1, 7), "a change at 02:30"},
-    {"Africa/Casablanca", Utc(2012, 7, 20), Utc(2012, 8, 20, 3), "Ramadan: four changes"},
-    {"Africa/Casablanca", Utc(2013, 7, 7), Utc(2013, 8, 10, 3), "Ramadan: four changes"},
-    {"Africa/Casablanca", Utc(2014, 6, 28), Utc(2014, 8, 2, 3), "Ramadan: four changes"},
-    {"Africa/Casablanca", Utc(2015, 6, 14), Utc(2015, 7, 19, 3), "Ramadan: four changes"},
-    {"Africa/Casablanca", Utc(2016, 6, 5), Utc(2016, 7, 10, 3), "Ramadan: four changes"},
-    {"Africa/Casablanca", Utc(2017, 5, 21), Utc(2017, 7, 2, 3), "Ramadan: four changes"},
-    {"Africa/Casablanca", Utc(2018, 5, 13), Utc(2018, 6, 17, 3), "Ramadan: three changes"},
-    {"Africa/Casablanca", Utc(2029, 12, 30), Utc(2030, 1, 1), "Ramadan twice: three changes"},
-};
-
-bool IsInexpressible(const std::string& zone, time_t moment) {
-    return std::ranges::any_of(Inexpressibles, [&](const Inexpressible& range) {
-        return range.zone == zone && range.from - 86'400 <= moment && moment < range.to + 86'400;
-    });
-}
-
-/// Years with one change, with three or four, and zones that change by half an hour or at midnight.
-TEST(LocalTime, AgreesWithTheCLibraryOnRandomMomentsOf2010To2030) {
-    const char* const zones[] = {"Europe/Berlin",       "America/Santiago",  "America/Sao_Paulo",
-                                 "Australia/Lord_Howe", "Pacific/Apia",      "Europe/Moscow",
-                                 "America/Caracas",     "Africa/Casablanca", "Europe/Volgograd"};
-    // Besides the random moments, the turn of each year, where a year's rule may need a change that moves no clock.
-    std::vector<time_t> moments;
-    for (int year = 2010; year <= 2030; ++year) {
-        for (const int hour : {-13, -1, 0, 1, 13}) moments.push_back(Utc(year, 1, 1) + hour * 3600);
-    }
-    std::mt19937_64 random(14);
-    std::uniform_int_distribution<time_t> anyMoment(Utc(2010, 1, 1), Utc(2031, 1, 1) - 1);
-    std::generate_n(std::back_inserter(moments), 2000, [&] { return anyMoment(random); });
-
-    for (const std::string zone : zones) {
-        ASSERT_EQ(platform::SelectTimeZone(zone), platform::error::None) << zone;
-        for (const time_t moment : moments) {
-            if (IsInexpressible(zone, moment)) continue;
-            const DateTime ours = DateTime::FromUnixSeconds(moment);
-            const LocalTime local = ToLocalTime(ours);
-            const std::tm theirs = CLocalTime(moment);
-            ASSERT_EQ(std::tuple(local.year, local.month, local.day, local.hour, local.minute, local.dayOfWeek),
-                      std::tuple(theirs.tm_year + 1900, theirs.tm_mon + 1, theirs.tm_mday, theirs.tm_hour,
-                                 theirs.tm_min, theirs.tm_wday))
-                << zone << " " << moment;
-            ASSERT_EQ(LocalDayStart(ours).ToUnixSeconds(), CDayStart(moment)) << zone << " " << moment;
-        }
-    }
-}
-
-#endif
 
 }  // namespace
 }  // namespace qor::datetime

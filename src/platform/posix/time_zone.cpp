@@ -74,9 +74,11 @@ std::vector<Change> ChangesBetween(time_t from, time_t to) {
     return changes;
 }
 
-/// The offsets that a stretch of time had: `offsets[i]` from `starts[i]` to the next start.
+/// The offsets that the clocks had around a year: `offsets[i]` from `starts[i]` to the next start.
 struct History {
-    explicit History(time_t start, time_t end) : end(end) { Append(start); }
+    explicit History(int year) : yearStart(StartOfYear(year)), yearEnd(StartOfYear(year + 1)) {
+        Append(yearStart - Reach);
+    }
 
     void Append(time_t start) {
         const tm local = LocalAt(start);
@@ -85,13 +87,15 @@ struct History {
         if (local.tm_isdst > 0) summerOffsets.push_back(local.tm_gmtoff);
     }
 
+    time_t End(size_t i) const { return i + 1 < starts.size() ? starts[i + 1] : yearEnd + Reach; }
+
     /// Whether the clocks call `offset` summer time.
     bool IsSummer(Offset offset) const { return std::ranges::find(summerOffsets, offset) != summerOffsets.end(); }
 
+    time_t yearStart, yearEnd;
     std::vector<time_t> starts;
     std::vector<Offset> offsets;
     std::vector<Offset> summerOffsets;
-    time_t end;
 };
 
 /// A year as a rule sees it: `outside` but from `from` to `to`, where it is `inside`.
@@ -100,15 +104,21 @@ struct Fit {
     time_t from = Never, to = Never;
 };
 
-/// How long `fit` differs from what the clocks did, on the scale of UTC.
+/// How long `fit` differs from what the clocks did, on the scale of UTC. The rule of a year serves the moments of
+/// its UTC year, for their local parts, and those at which the wall clock shows a time of the year, for the moment
+/// of a local time; other moments do not count. A change at the year's first instant that sets the clock back thus
+/// leaves the year with no change.
 time_t ErrorOf(const Fit& fit, const History& history) {
     time_t error = 0;
     for (size_t i = 0; i < history.starts.size(); ++i) {
-        const time_t start = history.starts[i];
-        const time_t end = i + 1 < history.starts.size() ? history.starts[i + 1] : history.end;
+        const Offset offset = history.offsets[i];
+        const time_t start = std::max(history.starts[i], history.yearStart - std::max<Offset>(offset, 0));
+        const time_t end = std::min(history.End(i), history.yearEnd - std::min<Offset>(offset, 0));
+        if (start >= end) continue;
         const time_t insideStart = std::clamp(fit.from, start, end), insideEnd = std::clamp(fit.to, start, end);
-        if (fit.inside != history.offsets[i]) error += std::max<time_t>(insideEnd - insideStart, 0);
-        if (fit.outside != history.offsets[i]) error += end - start - std::max<time_t>(insideEnd - insideStart, 0);
+        const time_t inside = std::max<time_t>(insideEnd - insideStart, 0);
+        if (fit.inside != offset) error += inside;
+        if (fit.outside != offset) error += end - start - inside;
     }
     return error;
 }
@@ -192,8 +202,8 @@ TimeZoneRules RulesOf(const Fit& fit, int year, const History& history) {
 /// The rule of `year` serves its UTC moments, for the local parts of a time, and its wall-clock times, for the
 /// moment at which the clock shows them; both are watched.
 TimeZoneRules DeriveRules(int year) {
-    const time_t start = StartOfYear(year), end = StartOfYear(year + 1);
-    History history(start - Reach, end + Reach);
+    History history(year);
+    const time_t start = history.yearStart, end = history.yearEnd;
     std::vector<time_t> candidates;
     for (const Change& change : ChangesBetween(start - Reach, end + Reach)) {
         history.Append(change.moment);
