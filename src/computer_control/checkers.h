@@ -9,6 +9,9 @@ namespace ComputerControl {
 
 class CUserSession;
 
+/// Every kind of checker that a session has, in the order in which they judge.
+inline constexpr std::array CheckerTypes{CheckerType::DayLimit, CheckerType::Schedule, CheckerType::Outage};
+
 /// Judges one restriction for the session that owns it, and tells its observers when its verdict changes.
 /// The session list's lock guards it.
 class CSessionChecker : public CObservedObject {

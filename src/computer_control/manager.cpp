@@ -81,18 +81,24 @@ bool CComputerControlManager::PostEvent(const CBaseEvent& event) {
 
 SessionCheckers CComputerControlManager::CreateCheckers(CUserSession& session) {
     SessionCheckers checkers;
-    const auto add = [&](auto create) {
-        // The other restrictions still hold when one checker cannot be made.
+    for (const CheckerType type : CheckerTypes) {
+        if (session.HasChecker(type)) continue;
+        // The other restrictions still hold when one checker cannot be made, and the list asks again.
         qor::Boundary(nullptr, [&] {
-            std::unique_ptr<CSessionChecker> checker = create();
+            std::unique_ptr<CSessionChecker> checker = CreateChecker(session, type);
             checker->AddObserver(*this);
             checkers.push_back(std::move(checker));
         });
-    };
-    add([&] { return std::make_unique<CDayLimitChecker>(session); });
-    add([&] { return std::make_unique<CScheduleChecker>(session); });
-    add([&] { return std::make_unique<COutageLimitChecker>(session, m_sessionController); });
+    }
     return checkers;
+}
+
+std::unique_ptr<CSessionChecker> CComputerControlManager::CreateChecker(CUserSession& session, CheckerType type) const {
+    switch (type) {
+        case CheckerType::DayLimit: return std::make_unique<CDayLimitChecker>(session);
+        case CheckerType::Schedule: return std::make_unique<CScheduleChecker>(session);
+        default: return std::make_unique<COutageLimitChecker>(session, m_sessionController);
+    }
 }
 
 void CComputerControlManager::SetCheckersSettings(CUserSession& session, bool apply) {

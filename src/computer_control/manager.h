@@ -26,7 +26,9 @@ public:
     bool PostEvent(const CBaseEvent& event) override;
 
 private:
+    /// Those that the session lacks.
     SessionCheckers CreateCheckers(CUserSession& session) override;
+    std::unique_ptr<CSessionChecker> CreateChecker(CUserSession& session, CheckerType type) const;
     void SetCheckersSettings(CUserSession& session, bool apply) override;
     void SetUserContext(CUserSession& session) override;
 

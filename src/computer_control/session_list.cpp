@@ -1,6 +1,7 @@
 #include "computer_control/session_list.h"
 
 #include "computer_control/trace.h"
+#include "qor/rtl/scope_exit.h"
 
 namespace ComputerControl {
 
@@ -44,9 +45,27 @@ UserContextMap CSessionList::GetContext() {
     return context;
 }
 
+/// Also mends what a failure at logon left undone: a logon session not connected, a checker not made.
 void CSessionList::CheckSessions() {
     const LockGuard guard(m_lock);
-    for (const auto& [user, session] : m_sessions) session->Check();
+    if (m_connectFailed) RetryConnecting();
+    for (const auto& [user, session] : m_sessions) {
+        if (!session->HasAllCheckers()) {
+            qor::Boundary(nullptr, [&] {
+                if (Equip(*session)) TraceMessage(Info, "CSessionList: the checkers of %s are complete", user);
+            });
+        }
+        session->Check();
+    }
+}
+
+/// Traces a failure only when the attempt before has succeeded.
+void CSessionList::RetryConnecting() {
+    m_connectFailed = false;
+    m_isRetrying = true;
+    const qor::ScopeExit done([&] { m_isRetrying = false; });
+    if (qor::Failed(qor::Boundary(nullptr, [&] { EnumerateActiveSessions(); }))) m_connectFailed = true;
+    if (!m_connectFailed) TraceMessage(Info, "CSessionList: the active sessions are connected");
 }
 
 void CSessionList::DeactivateAll() {
@@ -70,7 +89,10 @@ bool CSessionList::Visit(const CEventSessionStateChanged& event) {
     const LockGuard guard(m_lock);
     TraceMessage(Info, "CSessionList::Visit: New session event: \t\tSessionID: %u, SessionEvent: %d", event.sessionId,
                  event.sessionEvent);
-    if (event.sessionEvent == SessionEvent::Started) ConnectSessions();
+    if (event.sessionEvent == SessionEvent::Started) {
+        const qor::ResultCode answer = qor::Boundary(nullptr, [&] { ConnectSessions(); });
+        if (qor::Failed(answer)) ConnectionFailed("CSessionList: the sessions are not connected: %d", answer);
+    }
     if (event.sessionEvent == SessionEvent::Stopped) DisconnectSession(event.sessionId);
     return true;
 }
@@ -84,26 +106,33 @@ void CSessionList::EnumerateActiveSessions() {
     if (const auto sessionIds = ListLogonSessions()) ConnectActive(*sessionIds);
 }
 
-std::optional<SessionIds> CSessionList::ListLogonSessions() const {
+std::optional<SessionIds> CSessionList::ListLogonSessions() {
     SessionIds sessionIds;
     if (const qor::ResultCode answer = m_sessionController->GetActiveSessions(&sessionIds); qor::Failed(answer)) {
-        TraceMessage(Error, "CSessionList: Unable to enumerate sessions: %d", answer);
+        ConnectionFailed("CSessionList: Unable to enumerate sessions: %d", answer);
         return std::nullopt;
     }
     TraceMessage(Info, "CSessionList: session count: %d", sessionIds.size());
     return sessionIds;
 }
 
-bool CSessionList::IsActive(uint32_t sessionId) const {
+bool CSessionList::IsActive(uint32_t sessionId) {
     bool isInactive = false;
-    if (qor::Failed(m_sessionController->GetSessionState(sessionId, &isInactive))) return false;
+    if (const qor::ResultCode answer = m_sessionController->GetSessionState(sessionId, &isInactive);
+        qor::Failed(answer)) {
+        ConnectionFailed("CSessionList: the state of session %d is unknown: %d", sessionId, answer);
+        return false;
+    }
     TraceMessage(Info, "CSessionList: session %d state: %d", sessionId, isInactive);
     return !isInactive;
 }
 
+/// One logon session that cannot be connected holds up no other.
 void CSessionList::ConnectActive(const SessionIds& sessionIds) {
     for (const uint32_t sessionId : sessionIds) {
-        if (IsActive(sessionId)) ConnectSession(sessionId);
+        if (!IsActive(sessionId)) continue;
+        const qor::ResultCode answer = qor::Boundary(nullptr, [&] { ConnectSession(sessionId); });
+        if (qor::Failed(answer)) ConnectionFailed("CSessionList: session %d is not connected: %d", sessionId, answer);
     }
 }
 
@@ -111,7 +140,7 @@ void CSessionList::ConnectSession(uint32_t sessionId) {
     TraceMessage(Info, "CSessionList: adding new session");
     wd::PrincipalId principalId;
     if (qor::Failed(m_sessionController->GetSessionUser(sessionId, &principalId))) {
-        return TraceMessage(Error, "CSessionList: unable to get sec session ID");
+        return ConnectionFailed("CSessionList: unable to get sec session ID");
     }
 
     const std::string user = ToUserName(principalId);
@@ -126,7 +155,9 @@ void CSessionList::ConnectSession(uint32_t sessionId) {
 CUserSession& CSessionList::AddSession(const std::string& user) {
     auto session = std::make_unique<CUserSession>(user, m_locator.get(), m_sessionController);
     TraceMessage(Info, "CSessionList: new session created %s", user);
-    session->SetCheckers(m_builder.CreateCheckers(*session));
+    if (!Equip(*session)) {
+        TraceMessage(Error, "CSessionList: a checker of %s cannot be made, the next check tries again", user);
+    }
     m_builder.SetUserContext(*session);
     TraceMessage(Info, "CSessionList: user context is saved");
     m_builder.SetCheckersSettings(*session, /*apply=*/false);
@@ -134,6 +165,12 @@ CUserSession& CSessionList::AddSession(const std::string& user) {
 
     // Listed last: a session left half equipped would stay uncontrolled, and overwrite the user's saved time.
     return *(m_sessions[user] = std::move(session));
+}
+
+/// True when it has every checker.
+bool CSessionList::Equip(CUserSession& session) {
+    session.AddCheckers(m_builder.CreateCheckers(session));
+    return session.HasAllCheckers();
 }
 
 void CSessionList::DisconnectSession(uint32_t sessionId) {

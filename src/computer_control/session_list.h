@@ -1,5 +1,6 @@
 #pragma once
 
+#include "computer_control/trace.h"
 #include "computer_control/user_session.h"
 
 namespace ComputerControl {
@@ -38,16 +39,25 @@ private:
     bool OnEvent(const CBaseEvent& event) override { return event.Accept(*this); }
     bool Visit(const CEventSessionStateChanged& event) override;
 
-    std::optional<wd::computer_control::SessionIds> ListLogonSessions() const;
-    bool IsActive(uint32_t sessionId) const;
+    std::optional<wd::computer_control::SessionIds> ListLogonSessions();
+    bool IsActive(uint32_t sessionId);
     void ConnectActive(const wd::computer_control::SessionIds& sessionIds);
     void EnumerateActiveSessions();
     void ConnectSessions();
     void ConnectSession(uint32_t sessionId);
     CUserSession& AddSession(const std::string& user);
+    bool Equip(CUserSession& session);
     void DisconnectSession(uint32_t sessionId);
     void DisconnectBySessionID(uint32_t sessionId);
     void ConnectRemainingSession(CUserSession& session);
+    void RetryConnecting();
+
+    /// The next check lists the logon sessions again, and traces a failure only if the attempt before succeeded.
+    template <class... Args>
+    void ConnectionFailed(const char* format, const Args&... args) {
+        m_connectFailed = true;
+        if (!m_isRetrying) TraceMessage(Error, format, args...);
+    }
 
     CSessionCheckerBuilder& m_builder;
     const qor::objptr_t<qor::IServiceLocator> m_locator;
@@ -55,6 +65,8 @@ private:
 
     qor::sync::CriticalSection m_lock;
     std::map<std::string, std::unique_ptr<CUserSession>> m_sessions;
+    bool m_connectFailed = false;  ///< An active logon session may lack its connection.
+    bool m_isRetrying = false;
 };
 
 }  // namespace ComputerControl

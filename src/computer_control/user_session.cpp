@@ -50,6 +50,20 @@ CUserSession::CUserSession(std::string user, qor::IServiceLocator* locator,
       m_tracer(qor::GetInterface<qor::ITracer>(locator)),
       m_sessionController(std::move(controller)) {}
 
+void CUserSession::AddCheckers(SessionCheckers checkers) {
+    for (std::unique_ptr<CSessionChecker>& checker : checkers) {
+        if (HasChecker(checker->Type())) continue;
+        checker->SetSettings(m_checkerSettings);
+        const auto later =
+            std::ranges::find_if(m_checkers, [&](const auto& held) { return held->Type() > checker->Type(); });
+        m_checkers.insert(later, std::move(checker));
+    }
+}
+
+bool CUserSession::HasChecker(CheckerType type) const {
+    return std::ranges::count(m_checkers, type, &CSessionChecker::Type) != 0;
+}
+
 bool CUserSession::Connect(uint32_t sessionId) {
     m_sessionId = sessionId;
     if (!BeginConnecting()) return !IsLockPending();
@@ -106,7 +120,7 @@ void CUserSession::ReportDown() {
 void CUserSession::Check() {
     CheckForNewDay();
     if (!m_enabled) return;
-    if (AdvanceDelay()) Deactivate(m_delay.checkerType);
+    if (AdvanceDelay() && Deactivate(m_delay.checkerType)) EndDelay();
     RunCheckers();
 }
 
@@ -122,7 +136,7 @@ void CUserSession::CheckForNewDay() {
     ReportEventIfNotDown(ReportAction::Normal, ReportReason::None, SessionAction::Started);
 }
 
-/// True when the delay has just run out.
+/// True when the delay has run out. It stays until the lock has been made.
 bool CUserSession::AdvanceDelay() {
     const LockGuard guard(m_stateLock);
     if (!m_delay.active) return false;
@@ -130,9 +144,12 @@ bool CUserSession::AdvanceDelay() {
     const UnixTime now = Now();
     m_delay.remaining -= std::min(m_delay.remaining, SecondsBetween(m_delay.lastTick, now));
     m_delay.lastTick = now;
-    if (m_delay.remaining > 0) return false;
+    return m_delay.remaining == 0;
+}
+
+void CUserSession::EndDelay() {
+    const LockGuard guard(m_stateLock);
     m_delay = {.checkerType = m_delay.checkerType};
-    return true;
 }
 
 void CUserSession::RunCheckers() {
@@ -192,19 +209,27 @@ bool CUserSession::CancelDisconnection(CheckerType type) {
     return true;
 }
 
-/// The state stays until the logon session is reported stopped, or the block is withdrawn.
-void CUserSession::Deactivate(CheckerType type) {
+/// The state stays until the logon session is reported stopped, or the block is withdrawn. False when the lock is
+/// still due: one that failed is tried again at the next check, until it has been made.
+bool CUserSession::Deactivate(CheckerType type) {
     const TransitionGuard guard(*this);
     TraceMessage(Info, "CUserSession: try to deactivate session");
-    if (!IsNotDown()) return TraceMessage(Info, "CUserSession: session is already dead");
-    if (!IsLockPending()) return TraceMessage(Error, "CUserSession: deactivate session: Bad session state");
+    if (!IsNotDown()) {
+        TraceMessage(Info, "CUserSession: session is already dead");
+        return true;
+    }
+    if (!IsLockPending()) {
+        TraceMessage(Error, "CUserSession: deactivate session: Bad session state");
+        return true;
+    }
 
     m_disconnectCheckerType = type;
     if (qor::Failed(m_sessionController->LockSession(m_sessionId))) {
-        TraceMessage(Error, "CUserSession: Unable to deactivate session");
-    } else {
-        TraceMessage(Info, "CUserSession: session disconnected");
+        if (!std::exchange(m_delay.lockFailed, true)) TraceMessage(Error, "CUserSession: Unable to deactivate session");
+        return false;
     }
+    TraceMessage(Info, "CUserSession: session disconnected");
+    return true;
 }
 
 void CUserSession::SetSettings(const CUserControlSettings& settings, bool apply) {
@@ -212,6 +237,7 @@ void CUserSession::SetSettings(const CUserControlSettings& settings, bool apply)
     if (m_appliedSettings == settings) return;
 
     SetMonitoringMode(false);
+    m_checkerSettings = settings;
     for (const auto& checker : m_checkers) checker->SetSettings(settings);
     const bool wasEnabled = std::exchange(m_enabled, settings.bIsEnabled);
     m_askToBlock = settings.m_askToBlock;

@@ -23,7 +23,10 @@ public:
     CUserSession(std::string user, qor::IServiceLocator* locator,
                  qor::objptr_t<wd::computer_control::IUserSessionController> controller);
 
-    void SetCheckers(SessionCheckers checkers) { m_checkers = std::move(checkers); }
+    /// Takes those of `checkers` whose kinds it lacks, with the settings that its other checkers have.
+    void AddCheckers(SessionCheckers checkers);
+    bool HasChecker(CheckerType type) const;
+    bool HasAllCheckers() const { return m_checkers.size() == CheckerTypes.size(); }
 
     /// A logon session has become active. False when a lock is pending.
     bool Connect(uint32_t sessionId);
@@ -72,6 +75,9 @@ private:
         bool active = false;
         UnixTime lastTick = 0;
         uint32_t remaining = 0;  ///< Seconds.
+
+        /// The delay has run out but the lock has failed: it is made at the next check, and traced only once.
+        bool lockFailed = false;
     };
 
     bool IsLockPending() const;
@@ -80,9 +86,10 @@ private:
     bool BeginConnecting();
     void CheckForNewDay();
     bool AdvanceDelay();
+    void EndDelay();
     void RunCheckers();
     bool StartDisconnection(CheckerType type, uint32_t delayInSeconds);
-    void Deactivate(CheckerType type);
+    bool Deactivate(CheckerType type);
     void StopControl();
     void InnerReset();
     void ReportDown();
@@ -93,8 +100,9 @@ private:
     const qor::objptr_t<qor::ITracer> m_tracer;
     const qor::objptr_t<wd::computer_control::IUserSessionController> m_sessionController;
 
-    SessionCheckers m_checkers;
-    uint32_t m_sessionId = 0;  ///< Of the logon session that connected last.
+    SessionCheckers m_checkers;  ///< In the order of `CheckerTypes`, which one may lack until it can be made.
+    CUserControlSettings m_checkerSettings;  ///< The last that the checkers were given.
+    uint32_t m_sessionId = 0;                ///< Of the logon session that connected last.
     bool m_enabled = false;
     bool m_askToBlock = false;
     std::optional<CUserControlSettings> m_appliedSettings;

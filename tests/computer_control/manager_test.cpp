@@ -263,14 +263,28 @@ TEST_F(ComputerControlManager, LeavingOneOfTwoSessionsDoesNotEndControl) {
     EXPECT_THAT(UseUntil(T + 660s), ElementsAre("10:10:03 mia is locked out", HasSubstr("mia computer time stops")));
 }
 
-TEST_F(ComputerControlManager, TriesToLockOnlyOnce) {
+TEST_F(ComputerControlManager, RepeatsAFailedLockAtEachCheckUntilItIsMade) {
     sessions.LogOn(mia);
     Start(ForMia(OneHour), 3600);
     sessions.FailWith(qor::result::AccessDenied);
-    CheckAt(T + 60s);
+    EXPECT_THAT(CheckEvery3s(T + 60s, T + 66s), IsEmpty());
     sessions.FailWith(qor::result::Ok);
-    EXPECT_THAT(CheckEvery3s(T + 63s, T + 5min), IsEmpty());
+    EXPECT_THAT(CheckAt(T + 69s),
+                ElementsAre("10:01:09 mia is locked out", "10:01:09 mia computer time stops (day limit)"));
+    EXPECT_THAT(CheckEvery3s(T + 72s, T + 5min), IsEmpty());
     EXPECT_THAT(Errors(), ElementsAre("CUserSession: Unable to deactivate session"));
+}
+
+TEST_F(ComputerControlManager, ConnectsALogonSessionThatItCouldNotAtTheNextCheck) {
+    Start(ForMia(OneHour), 3000);
+    sessions.FailWith(qor::result::AccessDenied);
+    sessions.LogOn(mia);
+    EXPECT_THAT(CheckAt(T + 3s), IsEmpty());
+    sessions.FailWith(qor::result::Ok);
+    EXPECT_THAT(CheckAt(T + 6s), ElementsAre("10:00:06 mia computer time starts"));
+    EXPECT_THAT(CheckEvery3s(T + 9s, T + 306s), IsEmpty());
+    EXPECT_EQ(MiasUsage(), 3300u);
+    EXPECT_THAT(Errors(), ElementsAre("CSessionList: Unable to enumerate sessions: -2147483579"));
 }
 
 TEST_F(ComputerControlManager, CallsOffAPendingLockWhenTheLimitGoes) {
