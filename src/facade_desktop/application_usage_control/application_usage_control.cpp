@@ -63,7 +63,10 @@ public:
     }
 
     qor::ResultCode CheckActivity() override {
-        return Boundary([&] { services_.CheckActivity(); });
+        return Boundary([&] {
+            RetryStarts();
+            services_.CheckActivity();
+        });
     }
 
     qor::ResultCode Stop() override {
@@ -82,7 +85,11 @@ private:
     void UnsubscribeFromProcessMonitorEvents();
     void DropUsageEvents(qor::ResultCode why);
 
-    std::optional<ApplicationInfo> Identify(IProcess& process, const char* event) const;
+    void HandleStart(IProcess& process, bool isRetry = false);
+    void PostponeStart(const ProcessPtr& process) noexcept;
+    void RetryStarts();
+
+    std::optional<ApplicationInfo> Identify(IProcess& process, const char* event, bool quietly = false) const;
     qor::ResultCode NotifyServiceAboutStop(const StoppedProcessInfo& stopped) const noexcept;
 
     void NotifyAllServicesAboutExistProcesses();
@@ -111,6 +118,10 @@ private:
     mutable qor::sync::CriticalSection scanLock_;
     uint32_t runningScans_ = 0;
     std::vector<StoppedProcessInfo> stoppedDuringScan_;
+
+    // Processes whose start could not be handed on: each check tries again while they run.
+    qor::sync::CriticalSection postponedLock_;
+    std::vector<ProcessPtr> postponedStarts_;
 };
 
 // Start and stop
@@ -183,24 +194,68 @@ void ApplicationUsageControl::UnsubscribeFromProcessMonitorEvents() {
 
 // Process events
 
+/// A start that fails is traced, and handled again at the next check: one failure must not leave an application
+/// unwatched while it runs.
 qor::ResultCode ApplicationUsageControl::OnStartApplication(const ProcessPtr& process) {
-    return Boundary([&] {
-        const UserId userId = helpers::ExtractUserIdFromProcess(*process);
-        QOR_TRACE(Tracer(), Progress) << "Application with pid: " << GetProcessId(*process) << " for user " << userId
-                                      << " is started: " << PrintAddress(*process);
-        const auto service = services_.FindServiceForUser(userId);
-        const auto info = service ? Identify(*process, " OnStartApplication") : std::nullopt;
-        if (!info) return;
+    const qor::ResultCode answer = Boundary([&] { HandleStart(*process); });
+    if (qor::Failed(answer)) PostponeStart(process);
+    return answer;
+}
 
-        // A process that will have no activations is in use from its start.
-        if (useAppUsageEvents_ && inspector_.IsProcessSupportedByUsageMonitor(*process)) {
-            QOR_TRACE(Tracer(), Progress) << "Notifying service as OnStartApplication";
-            qor::CheckResult(service->OnStartApplication(*info));
-        } else {
-            QOR_TRACE(Tracer(), Progress) << "Notifying service as OnActivateApplication";
-            qor::CheckResult(service->OnActivateApplication(*info));
-        }
+/// A retry traces no failure that it meets again.
+void ApplicationUsageControl::HandleStart(IProcess& process, bool isRetry) {
+    const UserId userId = helpers::ExtractUserIdFromProcess(process);
+    QOR_TRACE(Tracer(), Progress) << "Application with pid: " << GetProcessId(process) << " for user " << userId
+                                  << " is started: " << PrintAddress(process);
+    const auto service = services_.FindServiceForUser(userId);
+    if (!service) return;
+    const auto info = Identify(process, " OnStartApplication", isRetry);
+    qor::Check(info.has_value());
+
+    // A process that will have no activations is in use from its start.
+    if (useAppUsageEvents_ && inspector_.IsProcessSupportedByUsageMonitor(process)) {
+        QOR_TRACE(Tracer(), Progress) << "Notifying service as OnStartApplication";
+        qor::CheckResult(service->OnStartApplication(*info));
+    } else {
+        QOR_TRACE(Tracer(), Progress) << "Notifying service as OnActivateApplication";
+        qor::CheckResult(service->OnActivateApplication(*info));
+    }
+}
+
+void ApplicationUsageControl::PostponeStart(const ProcessPtr& process) noexcept {
+    Boundary([&] {
+        const qor::sync::LockGuard guard(postponedLock_);
+        if (std::ranges::count(postponedStarts_, process) != 0) return;
+        postponedStarts_.push_back(process);
+        QOR_TRACE(Tracer(), Warning) << "Application " << PrintAddress(*process) << " is handled at the next check";
     });
+}
+
+/// As a scan does, it holds back the stops that come meanwhile, which could otherwise overtake the start.
+void ApplicationUsageControl::RetryStarts() {
+    std::vector<ProcessPtr> postponed;
+    {
+        const qor::sync::LockGuard guard(postponedLock_);
+        if (postponedStarts_.empty()) return;
+        postponed.swap(postponedStarts_);
+    }
+    BeginScan();
+    const qor::ScopeExit end([&] { EndScan(); });
+    std::erase_if(postponed, [&](const ProcessPtr& process) {
+        bool isDone = false;
+        // A failure that lasts has been traced when it first happened.
+        qor::Boundary(nullptr, [&] {
+            if (!HasEnded(*process) && !IsStopDeferred(GetProcessId(*process))) {
+                HandleStart(*process, /*isRetry=*/true);
+                QOR_TRACE(Tracer(), Progress) << "Application " << PrintAddress(*process) << " is handled";
+            }
+            isDone = true;
+        });
+        return isDone;
+    });
+
+    const qor::sync::LockGuard guard(postponedLock_);
+    postponedStarts_.insert(postponedStarts_.end(), postponed.begin(), postponed.end());
 }
 
 qor::ResultCode ApplicationUsageControl::OnStopApplication(const ProcessPtr& process) {
@@ -246,11 +301,12 @@ qor::ResultCode ApplicationUsageControl::OnDeactivateApplication(const ProcessPt
     });
 }
 
-std::optional<ApplicationInfo> ApplicationUsageControl::Identify(IProcess& process, const char* event) const {
-    auto info = inspector_.BuildApplicationInfo(process);
+std::optional<ApplicationInfo> ApplicationUsageControl::Identify(IProcess& process, const char* event,
+                                                                 bool quietly) const {
+    auto info = inspector_.BuildApplicationInfo(process, quietly);
     if (info) {
         QOR_TRACE(Tracer(), Progress) << event << PrintIdentity(info->processId, info);
-    } else {
+    } else if (!quietly) {
         QOR_TRACE(Tracer(), Warning) << "Process " << PrintAddress(process) << " is skipped.";
     }
     return info;

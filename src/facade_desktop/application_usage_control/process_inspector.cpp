@@ -17,9 +17,9 @@ constexpr auto UsageMonitorCategoryIds =
 
 }  // namespace
 
-std::optional<service::ApplicationInfo> ProcessInspector::BuildApplicationInfo(IProcess& process) const {
+std::optional<service::ApplicationInfo> ProcessInspector::BuildApplicationInfo(IProcess& process, bool quietly) const {
     service::ApplicationInfo info;
-    const qor::ResultCode answer = qor::Boundary(tracer_.get(), [&] {
+    const qor::ResultCode answer = qor::Boundary(quietly ? nullptr : tracer_.get(), [&] {
         const auto application = helpers::GetProcessApplication(process);
         info.applicationHash = GetApplicationHash(*application);
         info.parentsCategoryIds = helpers::GetApplicationParentCategoryIds(process, *categorizer_);

@@ -19,8 +19,9 @@ public:
     ProcessInspector(qor::ITracer* tracer, const ApplicationUsageControlDependencies& dependencies)
         : tracer_(tracer), categorizer_(dependencies.processCategorizer), hasher_(dependencies.executableHasher) {}
 
-    /// A failure is traced, and gives nothing.
-    std::optional<service::ApplicationInfo> BuildApplicationInfo(app_ctrl::IProcess& process) const;
+    /// A failure gives nothing, and is traced unless `quietly`.
+    std::optional<service::ApplicationInfo> BuildApplicationInfo(app_ctrl::IProcess& process,
+                                                                 bool quietly = false) const;
     StoppedProcessInfo BuildStoppedProcessInfo(app_ctrl::IProcess& process) const;
 
     /// Whether it is of a kind whose activations the host reports.

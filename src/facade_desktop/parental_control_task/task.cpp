@@ -27,6 +27,7 @@
 #include "facade_desktop/parental_control_task/web_site_control/web_site_control_impl.h"
 #include "internal/helpers/parental_control/active_sessions_getter.h"
 #include "internal/helpers/user_info/principalid_converters.h"
+#include "qor/rtl/scope_exit.h"
 #include "qor/system/sync/snapshot.h"
 
 namespace wd::parental_control {
@@ -79,6 +80,7 @@ private:
     void ScheduleRepeatedContextSaving(const TimedControls& controls);
     void InitializeActivityChecker(const TimedControls& controls);
     void CatchUpWithLogons();
+    void CatchUpWithSessions();
 
     void CloseEventsAndTimers();
     void StopSubsystems(CollectedContext& collected);
@@ -129,6 +131,9 @@ private:
 
     // Held from reading the settings to applying them, so that a session event never puts older ones over newer.
     qor::sync::CriticalSection applicationSettingsLock_;
+
+    // Set when a logon, or application settings, could not be handed on in full: the next activity check does it.
+    std::atomic<bool> isBehindSessions_ = false;
 
     qor::sync::CriticalSection lifecycleLock_;
     bool isComputerControlStarted_ = false;
@@ -271,7 +276,9 @@ void BrenmarTask::ScheduleRepeatedContextSaving(const TimedControls& controls) {
 
 void BrenmarTask::InitializeActivityChecker(const TimedControls& controls) {
     QOR_TRACE(Tracer(), Progress) << "Initializing rules checker";
-    activityCheck_.emplace(qor::CreateSimpleObject<ActivityChecker>(Locator(), controls), ActivityChecker::Period);
+    activityCheck_.emplace(
+        qor::CreateSimpleObject<ActivityChecker>(Locator(), controls, [this] { CatchUpWithSessions(); }),
+        ActivityChecker::Period);
 }
 
 /// Nobody reports a logon that came while the task was stopped, or still starting.
@@ -279,6 +286,21 @@ void BrenmarTask::CatchUpWithLogons() {
     for (uint32_t sessionId : helpers::GetActiveSessions(*sessionController_)) {
         if (!sessionTable_.Find(sessionId)) Boundary([&] { NotifyUserSessionStarted(sessionId); });
     }
+}
+
+/// Completes what a failure left undone at a logon or a change of settings, so that it switches no control off for
+/// longer than until the next check. Traced by whoever failed, and here once it is done.
+void BrenmarTask::CatchUpWithSessions() {
+    if (!isBehindSessions_.exchange(false)) return;
+    qor::ScopeExit stillBehind([&] { isBehindSessions_ = true; });
+    for (uint32_t sessionId : helpers::GetActiveSessions(*sessionController_)) {
+        if (sessionTable_.Find(sessionId)) continue;
+        sessionTable_.Add(sessionId,
+                          qor::Fetch(*sessionController_, &IUserSessionController::GetSessionUser, sessionId));
+    }
+    SetApplicationUsageControlSettings();
+    stillBehind.Dismiss();
+    QOR_TRACE(Tracer(), Progress) << "BrenmarTask: the controls have caught up with the logon sessions";
 }
 
 // Stop
@@ -347,11 +369,13 @@ qor::ResultCode BrenmarTask::SaveContext(CollectedContext collected) const {
 
 void BrenmarTask::NotifyUserSessionStarted(uint32_t sessionId) {
     QOR_TRACE(Tracer(), Progress) << "BrenmarTask::NotifyUserSessionStarted session " << sessionId;
+    qor::ScopeExit cutShort([&] { isBehindSessions_ = true; });
     computerControl_->PostEvent(CEventSessionStateChanged(sessionId, SessionEvent::Started));
 
     const PrincipalId user = qor::Fetch(*sessionController_, &IUserSessionController::GetSessionUser, sessionId);
     UpdateApplicationUsageControlState(user, true);
     sessionTable_.Add(sessionId, user);
+    cutShort.Dismiss();
 }
 
 void BrenmarTask::NotifyUserSessionStopped(uint32_t sessionId) {
@@ -424,12 +448,14 @@ void BrenmarTask::SetApplicationUsageControlSettings(const UserId& leavingUser) 
     const qor::sync::LockGuard guard(applicationSettingsLock_);
     const auto subsystems = subsystems_.Get();
     if (!*subsystems) return;
+    qor::ScopeExit unapplied([&] { isBehindSessions_ = true; });
 
     const auto settings = settings_.Get();
     auto converted = application_usage_control::ConvertSettings(*settings);
     erase_if(converted.users, [&](const auto& user) { return user.userId == leavingUser; });
     SwitchOffApplicationUsageControlForInactiveUsers(converted);
     (*subsystems)->applicationUsage->SetSettings(converted, settings->ratingSystem);
+    unapplied.Dismiss();
 }
 
 void BrenmarTask::UpdateApplicationUsageControlState(const PrincipalId& user, bool active) {

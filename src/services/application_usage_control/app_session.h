@@ -42,6 +42,9 @@ public:
     void RemoveProcess(uint32_t processId);
     bool HasProcesses() const { return !processIds_.empty(); }
 
+    /// Whether a process that was to be terminated still runs.
+    bool HasSurvivors() const { return terminationFailed_; }
+
     ApplicationUsageSavedContext GetSavedContext();
 
 private:

@@ -69,14 +69,17 @@ public:
     qor::ResultCode CheckActivity() override {
         return Locked([&] {
             UpdateDay();
+            TerminateSurvivors();
             return CheckSessions();
         });
     }
 
+    /// The facade then looks at every running process afresh.
     qor::ResultCode SetSettings(const ApplicationUsageControlSettings& settings) override {
         return Locked([&] {
             QOR_TRACE(Tracer(), Progress) << " Set settings:" << settings;
             decisionMaker_.SetSettings(settings);
+            survivors_.clear();
         });
     }
 
@@ -107,6 +110,8 @@ private:
     ApplicationSession* FindSession(const ApplicationKey& key);
     void EndSession(const ApplicationKey& key, ApplicationSession& session);
     qor::ResultCode CheckSessions();
+    void KeepSurvivor(uint32_t processId);
+    void TerminateSurvivors();
 
     helpers::UsageDay::Turn UpdateDay();
     void LoadContext(const ApplicationUsageControlContext& context);
@@ -124,6 +129,7 @@ private:
     std::map<qor::Hash16, SavedUsage> startupUsage_;
     ApplicationMap<SavedUsage> endedSessionsUsage_;
     ApplicationMap<std::unique_ptr<ApplicationSession>> sessions_;
+    std::vector<uint32_t> survivors_;  // refused at their start, but not yet terminated
 };
 
 // Sessions
@@ -135,7 +141,8 @@ void ApplicationUsageControl::HandleApplicationEvent(const ApplicationInfo& info
     if (running && HandleExistingSession(info, event, *running)) return;
 
     auto session = CreateSession(info, event);
-    if (event != Event::Started) sessions_.Assign(key, std::move(session));
+    if (event != Event::Started) return sessions_.Assign(key, std::move(session));
+    if (session->HasSurvivors()) KeepSurvivor(info.processId);
 }
 
 void ApplicationUsageControl::ClaimStartupUsage(const ApplicationKey& key) {
@@ -159,7 +166,22 @@ bool ApplicationUsageControl::HandleExistingSession(const ApplicationInfo& info,
     const qor::ResultCode answer = environment_.processController->TerminateProcess(info.processId);
     QOR_TRACE(Tracer(), Progress) << "Terminate app with pid: " << info.processId << ", appId: " << info.applicationId
                                   << ", result=" << answer;
+    if (qor::Failed(answer)) KeepSurvivor(info.processId);
     return true;
+}
+
+/// A process that a start has refused, but that could not be terminated, is tried again at each check.
+void ApplicationUsageControl::KeepSurvivor(uint32_t processId) {
+    if (std::ranges::count(survivors_, processId) != 0) return;
+    QOR_TRACE(Tracer(), Warning) << "Process with pid: " << static_cast<int32_t>(processId)
+                                 << " is terminated at the next check";
+    survivors_.push_back(processId);
+}
+
+void ApplicationUsageControl::TerminateSurvivors() {
+    std::erase_if(survivors_, [&](uint32_t processId) {
+        return qor::Succeeded(environment_.processController->TerminateProcess(processId));
+    });
 }
 
 SavedUsage ApplicationUsageControl::GetUsageToContinue(const ApplicationKey& key) {

@@ -246,6 +246,35 @@ TEST_F(ApplicationRestrictions, ABlockedProcessThatSurvivesIsTerminatedAtTheNext
     EXPECT_EQ(Until("10:01:00"), Lines(2, "10:00:03 mia chess is terminated"));
 }
 
+TEST_F(ApplicationRestrictions, AStartThatCannotBeHandledIsHandledAtTheNextCheck) {
+    Begin(R"({"blackList": "chess", "limits": {"poker": {"dayLimit": 900}}})");
+    processes.FailWith(qor::result::AccessDenied);
+    EXPECT_THAT(Launch("10:00:00"), IsEmpty());
+    EXPECT_THAT(Launch("10:00:00", "poker"), IsEmpty());
+    processes.FailWith(qor::result::Ok);
+    EXPECT_EQ(Until("10:00:03"), (Lines{"10:00:03 mia chess is blocked (black list)",
+                                        "10:00:03 mia chess is terminated", "10:00:03 mia poker is in use"}));
+    EXPECT_THAT(Until("10:20:00"), Contains("10:15:03 mia poker is terminated"));
+    EXPECT_EQ(StoredSeconds(), 900u);
+}
+
+TEST_F(ApplicationRestrictions, AStartThatIsRefusedTerminatesAtTheNextCheckWhatSurvives) {
+    Begin(R"({"blackList": "talk"})", R"("start": "2024-01-08 09:59:00", "usageEvents": true)");
+    FailAfterTrace(processes, "Notifying service as OnStartApplication");
+    EXPECT_EQ(Launch("10:00:00", "talk"), Lines{"10:00:00 mia talk is blocked (black list)"});
+    EXPECT_EQ(Until("10:01:00"), Lines{"10:00:03 mia talk is terminated"});
+}
+
+TEST_F(ApplicationRestrictions, ALogonThatCannotBeFollowedIsControlledFromTheNextCheck) {
+    Begin(R"({"blackList": "chess"})");
+    sessions.FailWith(qor::result::AccessDenied);
+    Play(R"({"at": "10:00:00", "logOn": "tom"})");
+    sessions.FailWith(qor::result::Ok);
+    EXPECT_THAT(Play(R"({"at": "10:00:04", "user": "tom", "launch": "chess"})"),
+                testing::ElementsAre(testing::_, "10:00:04 tom chess is blocked (black list)",
+                                     "10:00:04 tom chess is terminated"));
+}
+
 TEST_F(ApplicationRestrictions, AProcessWithoutAReadableOwnerHidesNoOther) {
     static const host::User stranger{.name = "system"};
     processes.Launch(stranger, App("service"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "facade_desktop/parental_control_task/controls.h"
 #include "facade_desktop/parental_control_task/periodic_job.h"
 
@@ -10,13 +12,15 @@ class ActivityChecker : public ClosableRunnable {
 public:
     static constexpr std::chrono::milliseconds Period{3000};
 
-    ActivityChecker(qor::IServiceLocator* locator, const TimedControls& controls)
-        : ClosableRunnable(locator), controls_(controls) {}
+    /// `catchUp` first completes what a failure left undone since the last check.
+    ActivityChecker(qor::IServiceLocator* locator, const TimedControls& controls, std::function<void()> catchUp)
+        : ClosableRunnable(locator), controls_(controls), catchUp_(std::move(catchUp)) {}
 
 private:
     void RunOnce() override;
 
     const TimedControls controls_;
+    const std::function<void()> catchUp_;
 };
 
 }  // namespace wd::parental_control
