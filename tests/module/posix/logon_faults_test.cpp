@@ -1,4 +1,5 @@
 #include "host/task/product.h"
+#include "host/task/records.h"
 #include "tests/module/posix/module_allocations.h"
 #include "tests/support/scenario_test.h"
 
@@ -7,6 +8,7 @@ namespace {
 
 using testing::Contains;
 using testing::EndsWith;
+using testing::HasSubstr;
 
 /// Mia may use the computer for no more than half a minute, and may not play poker.
 constexpr const char* Rules = R"({
@@ -20,8 +22,14 @@ struct Logon {
         EXPECT_EQ(host.Get<host::Product>().Start(), qor::result::Ok);
     }
 
+    /// What the product has stored of mia's time at the computer once it has stopped.
+    uint32_t StopAndReadUsage() {
+        EXPECT_EQ(host.Get<host::Product>().Stop(), qor::result::Ok);
+        const auto stored = host.Get<host::Records>().StoredContext().computerControlContext;
+        return stored.empty() ? 0 : stored[0].dayUsageDuration;
+    }
+
     ~Logon() {
-        host.Get<host::Product>().Stop();
         host.ReleaseModuleObjects();
         EXPECT_TRUE(host.IsModuleIdle()) << testing::PrintToString(host::ReferenceFaults());
     }
@@ -66,6 +74,7 @@ TEST(LogonFaults, WhatAFailedAllocationCostsAtALogonIsMendedAtTheNextCheck) {
         {
             Logon undisturbed;
             requests = logOn(undisturbed, 0);
+            undisturbed.StopAndReadUsage();
         }
         ASSERT_GT(requests, 0u) << name;
         for (size_t failing = 1; failing <= requests && !HasFailure(); ++failing) {
@@ -75,7 +84,11 @@ TEST(LogonFaults, WhatAFailedAllocationCostsAtALogonIsMendedAtTheNextCheck) {
             logon.Play(R"([{"at": "15:00:03"}, {"user": "mia", "launch": "poker"}, {"at": "15:01:10"}])");
             const std::vector<std::string> told = logon.host.transcript.TakeTexts();
             EXPECT_THAT(told, Contains(EndsWith("mia poker is blocked (black list)")));
+            // Once mended, nothing is there twice: no second lock, warning or start, and no time counted twice.
             EXPECT_THAT(told, Contains(EndsWith("mia is locked out")).Times(1));
+            EXPECT_THAT(told, Contains(HasSubstr("mia final warning")).Times(testing::Le(1u)));
+            EXPECT_THAT(told, Contains(EndsWith("mia computer time starts")).Times(testing::Le(1u)));
+            EXPECT_THAT(logon.StopAndReadUsage(), testing::AllOf(testing::Ge(60u), testing::Le(70u)));
         }
     }
 }
