@@ -24,7 +24,13 @@ void CSessionList::SetSettings(const UserSettingsMap& settings) {
     TraceMessage(Info, "CSessionList: SetSettings");
     for (const auto& [user, session] : m_sessions) {
         const auto entry = settings.find(user);
-        session->SetSettings(entry != settings.end() ? entry->second : CUserControlSettings{}, /*apply=*/true);
+        const qor::ResultCode answer = qor::Boundary(nullptr, [&] {
+            session->SetSettings(entry != settings.end() ? entry->second : CUserControlSettings{}, /*apply=*/true);
+        });
+        if (qor::Succeeded(answer) || m_unsettled.contains(user)) continue;
+        TraceMessage(Error, "CSessionList: the settings of %s are not applied: %d, the next check tries again", user,
+                     answer);
+        m_unsettled.insert(user);
     }
 }
 
@@ -45,10 +51,14 @@ UserContextMap CSessionList::GetContext() {
     return context;
 }
 
-/// Also mends what a failure at logon left undone: a logon session not connected, a checker not made.
+/// Also mends what a failure left undone: a logon session not connected, a checker not made, settings not applied.
 void CSessionList::CheckSessions() {
     const LockGuard guard(m_lock);
     if (m_connectFailed) RetryConnecting();
+    std::erase_if(m_unsettled, [&](const std::string& user) {
+        return qor::Succeeded(
+            qor::Boundary(nullptr, [&] { m_builder.SetCheckersSettings(*m_sessions.at(user), true); }));
+    });
     for (const auto& [user, session] : m_sessions) {
         if (!session->HasAllCheckers()) {
             qor::Boundary(nullptr, [&] {
@@ -68,9 +78,10 @@ void CSessionList::RetryConnecting() {
     if (!m_connectFailed) TraceMessage(Info, "CSessionList: the active sessions are connected");
 }
 
+/// A report that fails holds up no other session.
 void CSessionList::DeactivateAll() {
     const LockGuard guard(m_lock);
-    for (const auto& [user, session] : m_sessions) session->SuspendControl();
+    for (const auto& [user, session] : m_sessions) qor::Boundary(Tracer(), [&] { session->SuspendControl(); });
 }
 
 void CSessionList::Resynchronize() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include "computer_control/trace.h"
 #include "computer_control/user_session.h"
 
@@ -65,7 +67,8 @@ private:
 
     qor::sync::CriticalSection m_lock;
     std::map<std::string, std::unique_ptr<CUserSession>> m_sessions;
-    bool m_connectFailed = false;  ///< An active logon session may lack its connection.
+    bool m_connectFailed = false;       ///< An active logon session may lack its connection.
+    std::set<std::string> m_unsettled;  ///< Users whose sessions have not taken the latest settings.
     bool m_isRetrying = false;
 };
 

@@ -239,12 +239,10 @@ void CUserSession::SetSettings(const CUserControlSettings& settings, bool apply)
     SetMonitoringMode(false);
     m_checkerSettings = settings;
     for (const auto& checker : m_checkers) checker->SetSettings(settings);
+    if (apply) m_appliedSettings = settings;  // before any change that could not be made again
     const bool wasEnabled = std::exchange(m_enabled, settings.bIsEnabled);
     m_askToBlock = settings.m_askToBlock;
-    if (!apply) return;
-
-    m_appliedSettings = settings;
-    if (m_enabled == wasEnabled) return;
+    if (!apply || m_enabled == wasEnabled) return;
     if (!m_enabled) StopControl();
     InnerReset();
 }

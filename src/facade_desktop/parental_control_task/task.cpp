@@ -1,6 +1,7 @@
 #include "facade_desktop/parental_control_task/task.h"
 
 #include <optional>
+#include <set>
 
 #include "api/task/task.h"
 #include "computer_control/manager.h"
@@ -67,6 +68,7 @@ public:
 
 private:
     void NotifyUserSessionStarted(uint32_t sessionId) override;
+    void StartSession(uint32_t sessionId);
     void NotifyUserSessionStopped(uint32_t sessionId) override;
     void NotifyUserSessionDestroyed(uint32_t sessionId) override;
 
@@ -132,8 +134,12 @@ private:
     // Held from reading the settings to applying them, so that a session event never puts older ones over newer.
     qor::sync::CriticalSection applicationSettingsLock_;
 
-    // Set when a logon, or application settings, could not be handed on in full: the next activity check does it.
-    std::atomic<bool> isBehindSessions_ = false;
+    // What a failure left undone, which the next activity check does: the starts of logon sessions that could not
+    // be handed on in full, under a lock that every session event takes too, so that a retry never overtakes one;
+    // and application settings that have not reached application control.
+    qor::sync::CriticalSection sessionEventsLock_;
+    std::set<uint32_t> unfinishedStarts_;
+    std::atomic<bool> isApplicationControlBehind_ = false;
 
     qor::sync::CriticalSection lifecycleLock_;
     bool isComputerControlStarted_ = false;
@@ -289,18 +295,20 @@ void BrenmarTask::CatchUpWithLogons() {
 }
 
 /// Completes what a failure left undone at a logon or a change of settings, so that it switches no control off for
-/// longer than until the next check. Traced by whoever failed, and here once it is done.
+/// longer than until the next check. The failure has been traced where it happened; a retry that fails is not.
 void BrenmarTask::CatchUpWithSessions() {
-    if (!isBehindSessions_.exchange(false)) return;
-    qor::ScopeExit stillBehind([&] { isBehindSessions_ = true; });
-    for (uint32_t sessionId : helpers::GetActiveSessions(*sessionController_)) {
-        if (sessionTable_.Find(sessionId)) continue;
-        sessionTable_.Add(sessionId,
-                          qor::Fetch(*sessionController_, &IUserSessionController::GetSessionUser, sessionId));
+    const qor::sync::LockGuard guard(sessionEventsLock_);
+    if (!unfinishedStarts_.empty()) {
+        const auto active = helpers::GetActiveSessions(*sessionController_);
+        for (const uint32_t sessionId : std::set(unfinishedStarts_)) {
+            if (std::ranges::count(active, sessionId) == 0) {
+                unfinishedStarts_.erase(sessionId);
+            } else if (qor::Succeeded(qor::Boundary(nullptr, [&] { StartSession(sessionId); }))) {
+                QOR_TRACE(Tracer(), Progress) << "BrenmarTask: the start of session " << sessionId << " is complete";
+            }
+        }
     }
-    SetApplicationUsageControlSettings();
-    stillBehind.Dismiss();
-    QOR_TRACE(Tracer(), Progress) << "BrenmarTask: the controls have caught up with the logon sessions";
+    if (isApplicationControlBehind_.exchange(false)) SetApplicationUsageControlSettings();
 }
 
 // Stop
@@ -369,17 +377,29 @@ qor::ResultCode BrenmarTask::SaveContext(CollectedContext collected) const {
 
 void BrenmarTask::NotifyUserSessionStarted(uint32_t sessionId) {
     QOR_TRACE(Tracer(), Progress) << "BrenmarTask::NotifyUserSessionStarted session " << sessionId;
-    qor::ScopeExit cutShort([&] { isBehindSessions_ = true; });
+    const qor::sync::LockGuard guard(sessionEventsLock_);
+    try {
+        StartSession(sessionId);
+    } catch (...) {
+        qor::Boundary(nullptr, [&] { unfinishedStarts_.insert(sessionId); });
+        throw;
+    }
+}
+
+/// Each step may be taken again.
+void BrenmarTask::StartSession(uint32_t sessionId) {
     computerControl_->PostEvent(CEventSessionStateChanged(sessionId, SessionEvent::Started));
 
     const PrincipalId user = qor::Fetch(*sessionController_, &IUserSessionController::GetSessionUser, sessionId);
     UpdateApplicationUsageControlState(user, true);
     sessionTable_.Add(sessionId, user);
-    cutShort.Dismiss();
+    unfinishedStarts_.erase(sessionId);
 }
 
 void BrenmarTask::NotifyUserSessionStopped(uint32_t sessionId) {
     QOR_TRACE(Tracer(), Progress) << "BrenmarTask::NotifyUserSessionStopped session " << sessionId;
+    const qor::sync::LockGuard guard(sessionEventsLock_);
+    unfinishedStarts_.erase(sessionId);
     computerControl_->PostEvent(CEventSessionStateChanged(sessionId, SessionEvent::Stopped));
 
     const auto user = sessionTable_.Find(sessionId);
@@ -392,6 +412,8 @@ void BrenmarTask::NotifyUserSessionStopped(uint32_t sessionId) {
 
 void BrenmarTask::NotifyUserSessionDestroyed(uint32_t sessionId) {
     QOR_TRACE(Tracer(), Progress) << "BrenmarTask::NotifyUserSessionDestroyed session " << sessionId;
+    const qor::sync::LockGuard guard(sessionEventsLock_);
+    unfinishedStarts_.erase(sessionId);
     if (!started_) return;
     const auto user = sessionTable_.Remove(sessionId);
     if (!user) {
@@ -448,7 +470,7 @@ void BrenmarTask::SetApplicationUsageControlSettings(const UserId& leavingUser) 
     const qor::sync::LockGuard guard(applicationSettingsLock_);
     const auto subsystems = subsystems_.Get();
     if (!*subsystems) return;
-    qor::ScopeExit unapplied([&] { isBehindSessions_ = true; });
+    qor::ScopeExit unapplied([&] { isApplicationControlBehind_ = true; });
 
     const auto settings = settings_.Get();
     auto converted = application_usage_control::ConvertSettings(*settings);

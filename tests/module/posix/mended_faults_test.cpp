@@ -1,0 +1,136 @@
+#include "host/task/product.h"
+#include "host/task/records.h"
+#include "tests/module/posix/module_allocations.h"
+#include "tests/support/scenario_test.h"
+
+namespace wd {
+namespace {
+
+using testing::Contains;
+using testing::EndsWith;
+using testing::HasSubstr;
+
+/// Mia may use the computer for no more than half a minute, and may not play poker.
+constexpr const char* Limited = R"({
+    "start": "2024-03-04 15:00:00",
+    "users": {"mia": {"sid": "S-1-5-21-1-2-3-1001", "computer": {"dayLimit": 30}, "applications": {"blackList": "poker"}}}})";
+constexpr const char* Unlimited =
+    R"({"start": "2024-03-04 15:00:00", "users": {"mia": {"sid": "S-1-5-21-1-2-3-1001"}}})";
+constexpr const char* LogOn = R"({"logOn": "mia"})";
+constexpr const char* Limit =
+    R"({"change": {"users": {"mia": {"computer": {"dayLimit": 30}, "applications": {"blackList": "poker"}}}}})";
+
+/// The product as it runs, with the library loaded apart from the host.
+struct Day {
+    explicit Day(const char* scenario) {
+        player.Configure(host::Field::Parse(scenario, "examples"));
+        EXPECT_EQ(host.Get<host::Product>().Start(), qor::result::Ok);
+    }
+
+    ~Day() {
+        host.ReleaseModuleObjects();
+        EXPECT_TRUE(host.IsModuleIdle()) << testing::PrintToString(host::ReferenceFaults());
+    }
+
+    /// The host may raise over a result that it was given, but no exception of the module's may reach it. False
+    /// when the host raised.
+    bool Play(const char* steps) {
+        bool isPlayed = true;
+        for (const host::Field& step : host::Field::Parse(steps).Items()) {
+            try {
+                player.Play(step);
+            } catch (const qor::Exception& error) {
+                EXPECT_THAT(error.File(), HasSubstr("/host/"));
+                isPlayed = false;
+            }
+        }
+        return isPlayed;
+    }
+
+    /// What the product has stored of mia's time at the computer once it has stopped.
+    uint32_t StopAndReadUsage() {
+        EXPECT_EQ(host.Get<host::Product>().Stop(), qor::result::Ok);
+        const auto stored = host.Get<host::Records>().StoredContext().computerControlContext;
+        return stored.empty() ? 0 : stored[0].dayUsageDuration;
+    }
+
+    host::Host host{tests::LoadedModule()};
+    host::Player player{host};
+};
+
+/// A moment at which mia comes under her limits.
+struct Moment {
+    const char* name;
+    const char* scenario;
+    const char* before;
+    const char* step;
+};
+
+/// A kind of allocation that the library makes.
+struct Refusal {
+    const char* name;
+
+    /// Refuses the `failing`-th of them (none for 0) while `step` plays, and tells how many there were. Sets `isPlayed`
+    /// as `Day::Play` answers.
+    size_t (*play)(Day& day, const char* step, size_t failing, bool& isPlayed);
+};
+
+TEST(MendedFaults, WhatAFailedAllocationCostsAtALogonOrAChangeIsMendedAtTheNextCheck) {
+    const Moment moments[] = {{"logon", Limited, "[]", LogOn}, {"change", Unlimited, LogOn, Limit}};
+    const Refusal refusals[] = {
+        {"operator new",
+         [](Day& day, const char* step, size_t failing, bool& isPlayed) {
+             const tests::ModuleAllocations counted(failing);
+             isPlayed = day.Play(step);
+             return counted.Requests();
+         }},
+        {"host allocation",
+         [](Day& day, const char* step, size_t failing, bool& isPlayed) {
+             const size_t before = day.host.allocator.Requests();
+             day.host.allocator.FailRequest(failing);
+             isPlayed = day.Play(step);
+             day.host.allocator.FailRequest(0);
+             return day.host.allocator.Requests() - before;
+         }},
+    };
+    for (const auto& [moment, scenario, before, step] : moments) {
+        for (const auto& [refused, play] : refusals) {
+            size_t requests = 0;
+            {
+                Day undisturbed(scenario);
+                undisturbed.Play(before);
+                bool isPlayed = false;
+                requests = play(undisturbed, step, 0, isPlayed);
+                undisturbed.StopAndReadUsage();
+            }
+            ASSERT_GT(requests, 0u) << moment << ", " << refused;
+            for (size_t failing = 1; failing <= requests && !HasFailure(); ++failing) {
+                SCOPED_TRACE(testing::Message() << moment << ", " << refused << " " << failing << " of " << requests);
+                Day day(scenario);
+                day.Play(before);
+                bool isPlayed = false;
+                play(day, step, failing, isPlayed);
+
+                // A change that the product could not make, or that the task refused, is the host's to make again.
+                std::vector<std::string> told = day.host.transcript.TakeTexts();
+                if (!isPlayed || std::ranges::any_of(told, [](const std::string& line) {
+                        return line.find("settings change  ->") != line.npos;
+                    })) {
+                    day.Play(step);
+                }
+                day.Play(R"([{"at": "15:00:03"}, {"user": "mia", "launch": "poker"}, {"at": "15:01:10"}])");
+                std::ranges::move(day.host.transcript.TakeTexts(), std::back_inserter(told));
+                EXPECT_THAT(told, Contains(EndsWith("mia poker is blocked (black list)")));
+
+                // Once mended, nothing is there twice: no second lock, warning or start, and no time counted twice.
+                EXPECT_THAT(told, Contains(EndsWith("mia is locked out")).Times(1));
+                EXPECT_THAT(told, Contains(HasSubstr("mia final warning")).Times(testing::Le(1u)));
+                EXPECT_THAT(told, Contains(EndsWith("mia computer time starts")).Times(testing::Le(1u)));
+                EXPECT_THAT(day.StopAndReadUsage(), testing::AllOf(testing::Ge(60u), testing::Le(70u)));
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace wd
