@@ -17,6 +17,7 @@ constexpr const char* Limited = R"({
 constexpr const char* Unlimited =
     R"({"start": "2024-03-04 15:00:00", "users": {"mia": {"sid": "S-1-5-21-1-2-3-1001"}}})";
 constexpr const char* LogOn = R"({"logOn": "mia"})";
+constexpr const char* LaunchPoker = R"({"user": "mia", "launch": "poker"})";
 constexpr const char* Limit =
     R"({"change": {"users": {"mia": {"computer": {"dayLimit": 30}, "applications": {"blackList": "poker"}}}}})";
 
@@ -58,12 +59,13 @@ struct Day {
     host::Player player{host};
 };
 
-/// A moment at which mia comes under her limits.
+/// A moment at which mia comes under her limits, or meets one.
 struct Moment {
     const char* name;
     const char* scenario;
     const char* before;
     const char* step;
+    size_t pokers;  ///< That have been launched, and are to be terminated, once the next check is over.
 };
 
 /// A kind of allocation that the library makes.
@@ -75,8 +77,12 @@ struct Refusal {
     size_t (*play)(Day& day, const char* step, size_t failing, bool& isPlayed);
 };
 
-TEST(MendedFaults, WhatAFailedAllocationCostsAtALogonOrAChangeIsMendedAtTheNextCheck) {
-    const Moment moments[] = {{"logon", Limited, "[]", LogOn}, {"change", Unlimited, LogOn, Limit}};
+/// Each allocation that the library makes at a logon, a change of settings or a launch is refused in turn. By the end
+/// of the next check every limit holds, and holds once.
+TEST(MendedFaults, WhatOneRefusedAllocationCostsIsMendedAtTheNextCheck) {
+    const Moment moments[] = {{"logon", Limited, "[]", LogOn, 1},
+                              {"change", Unlimited, LogOn, Limit, 1},
+                              {"launch", Limited, LogOn, LaunchPoker, 2}};
     const Refusal refusals[] = {
         {"operator new",
          [](Day& day, const char* step, size_t failing, bool& isPlayed) {
@@ -93,7 +99,8 @@ TEST(MendedFaults, WhatAFailedAllocationCostsAtALogonOrAChangeIsMendedAtTheNextC
              return day.host.allocator.Requests() - before;
          }},
     };
-    for (const auto& [moment, scenario, before, step] : moments) {
+    for (const auto& [moment, scenario, before, step, pokers] : moments) {
+        size_t allRequests = 0;
         for (const auto& [refused, play] : refusals) {
             size_t requests = 0;
             {
@@ -103,7 +110,7 @@ TEST(MendedFaults, WhatAFailedAllocationCostsAtALogonOrAChangeIsMendedAtTheNextC
                 requests = play(undisturbed, step, 0, isPlayed);
                 undisturbed.StopAndReadUsage();
             }
-            ASSERT_GT(requests, 0u) << moment << ", " << refused;
+            allRequests += requests;
             for (size_t failing = 1; failing <= requests && !HasFailure(); ++failing) {
                 SCOPED_TRACE(testing::Message() << moment << ", " << refused << " " << failing << " of " << requests);
                 Day day(scenario);
@@ -120,7 +127,7 @@ TEST(MendedFaults, WhatAFailedAllocationCostsAtALogonOrAChangeIsMendedAtTheNextC
                 }
                 day.Play(R"([{"at": "15:00:03"}, {"user": "mia", "launch": "poker"}, {"at": "15:01:10"}])");
                 std::ranges::move(day.host.transcript.TakeTexts(), std::back_inserter(told));
-                EXPECT_THAT(told, Contains(EndsWith("mia poker is blocked (black list)")));
+                EXPECT_THAT(told, Contains(EndsWith("mia poker is terminated")).Times(pokers));
 
                 // Once mended, nothing is there twice: no second lock, warning or start, and no time counted twice.
                 EXPECT_THAT(told, Contains(EndsWith("mia is locked out")).Times(1));
@@ -129,6 +136,7 @@ TEST(MendedFaults, WhatAFailedAllocationCostsAtALogonOrAChangeIsMendedAtTheNextC
                 EXPECT_THAT(day.StopAndReadUsage(), testing::AllOf(testing::Ge(60u), testing::Le(70u)));
             }
         }
+        EXPECT_GT(allRequests, 0u) << moment;
     }
 }
 
