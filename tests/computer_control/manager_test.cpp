@@ -287,6 +287,19 @@ TEST_F(ComputerControlManager, ConnectsALogonSessionThatItCouldNotAtTheNextCheck
     EXPECT_THAT(Errors(), ElementsAre("CSessionList: Unable to enumerate sessions: -2147483579"));
 }
 
+TEST_F(ComputerControlManager, ALogonSessionThatStopsBeforeTheNextCheckIsNotConnectedByIt) {
+    Start(ForMia(OneHour), 3000);
+    sessions.FailWith(qor::result::AccessDenied);
+    const uint32_t session = sessions.LogOn(mia);
+    sessions.FailWith(qor::result::Ok);
+    sessions.Lock(session);
+    EXPECT_THAT(CheckEvery3s(T + 3s, T + 1h), IsEmpty());
+    EXPECT_EQ(MiasUsage(), 3000u);
+
+    sessions.Unlock(session);
+    EXPECT_THAT(Told(), ElementsAre("11:00:00 mia unlocks the screen", "11:00:00 mia computer time starts"));
+}
+
 TEST_F(ComputerControlManager, CallsOffAPendingLockWhenTheLimitGoes) {
     UserSettingsMap switchedOff = ForMia(OneHour);
     switchedOff[Mia].bIsEnabled = false;
