@@ -119,9 +119,11 @@ private:
     uint32_t runningScans_ = 0;
     std::vector<StoppedProcessInfo> stoppedDuringScan_;
 
-    // Processes whose start could not be handed on: each check tries again while they run.
+    // Processes whose start could not be handed on: each check tries again while they run, and traces a failure
+    // when it begins or changes.
     qor::sync::CriticalSection postponedLock_;
     std::vector<ProcessPtr> postponedStarts_;
+    qor::LastingFailure postponedFailure_;
 };
 
 // Start and stop
@@ -197,12 +199,16 @@ void ApplicationUsageControl::UnsubscribeFromProcessMonitorEvents() {
 /// A start that fails is traced, and handled again at the next check: one failure must not leave an application
 /// unwatched while it runs.
 qor::ResultCode ApplicationUsageControl::OnStartApplication(const ProcessPtr& process) {
-    const qor::ResultCode answer = Boundary([&] { HandleStart(*process); });
-    if (qor::Failed(answer)) PostponeStart(process);
-    return answer;
+    try {
+        HandleStart(*process);
+        return qor::result::Ok;
+    } catch (...) {
+        PostponeStart(process);
+        return postponedFailure_.TraceCurrentExceptionToResult(Tracer());
+    }
 }
 
-/// A retry traces no failure that it meets again.
+/// A retry leaves the tracing of its failures to its caller.
 void ApplicationUsageControl::HandleStart(IProcess& process, bool isRetry) {
     const UserId userId = helpers::ExtractUserIdFromProcess(process);
     QOR_TRACE(Tracer(), Progress) << "Application with pid: " << GetProcessId(process) << " for user " << userId
@@ -210,7 +216,7 @@ void ApplicationUsageControl::HandleStart(IProcess& process, bool isRetry) {
     const auto service = services_.FindServiceForUser(userId);
     if (!service) return;
     const auto info = Identify(process, " OnStartApplication", isRetry);
-    qor::Check(info.has_value());
+    qor::Check(info.has_value(), u"the process cannot be identified");
 
     // A process that will have no activations is in use from its start.
     if (useAppUsageEvents_ && inspector_.IsProcessSupportedByUsageMonitor(process)) {
@@ -242,17 +248,17 @@ void ApplicationUsageControl::RetryStarts() {
     BeginScan();
     const qor::ScopeExit end([&] { EndScan(); });
     std::erase_if(postponed, [&](const ProcessPtr& process) {
-        bool isDone = false;
-        // A failure that lasts has been traced when it first happened.
-        qor::Boundary(nullptr, [&] {
-            if (!HasEnded(*process) && !IsStopDeferred(GetProcessId(*process))) {
-                HandleStart(*process, /*isRetry=*/true);
-                QOR_TRACE(Tracer(), Progress) << "Application " << PrintAddress(*process) << " is handled";
-            }
-            isDone = true;
-        });
-        return isDone;
+        try {
+            if (HasEnded(*process) || IsStopDeferred(GetProcessId(*process))) return true;
+            HandleStart(*process, /*isRetry=*/true);
+            QOR_TRACE(Tracer(), Progress) << "Application " << PrintAddress(*process) << " is handled";
+            return true;
+        } catch (...) {
+            postponedFailure_.TraceCurrentExceptionToResult(Tracer());
+            return false;
+        }
     });
+    if (postponed.empty()) postponedFailure_.End();
 
     const qor::sync::LockGuard guard(postponedLock_);
     postponedStarts_.insert(postponedStarts_.end(), postponed.begin(), postponed.end());

@@ -28,7 +28,6 @@
 #include "facade_desktop/parental_control_task/web_site_control/web_site_control_impl.h"
 #include "internal/helpers/parental_control/active_sessions_getter.h"
 #include "internal/helpers/user_info/principalid_converters.h"
-#include "qor/rtl/scope_exit.h"
 #include "qor/system/sync/snapshot.h"
 
 namespace wd::parental_control {
@@ -140,6 +139,7 @@ private:
     qor::sync::CriticalSection sessionEventsLock_;
     std::set<uint32_t> unfinishedStarts_;
     std::atomic<bool> isApplicationControlBehind_ = false;
+    qor::LastingFailure catchUpFailure_;
 
     qor::sync::CriticalSection lifecycleLock_;
     bool isComputerControlStarted_ = false;
@@ -298,17 +298,33 @@ void BrenmarTask::CatchUpWithLogons() {
 /// longer than until the next check. The failure has been traced where it happened; a retry that fails is not.
 void BrenmarTask::CatchUpWithSessions() {
     const qor::sync::LockGuard guard(sessionEventsLock_);
-    if (!unfinishedStarts_.empty()) {
-        const auto active = helpers::GetActiveSessions(*sessionController_);
-        for (const uint32_t sessionId : std::set(unfinishedStarts_)) {
-            if (std::ranges::count(active, sessionId) == 0) {
-                unfinishedStarts_.erase(sessionId);
-            } else if (qor::Succeeded(qor::Boundary(nullptr, [&] { StartSession(sessionId); }))) {
-                QOR_TRACE(Tracer(), Progress) << "BrenmarTask: the start of session " << sessionId << " is complete";
-            }
+    bool isStillBehind = false;
+    const auto attempt = [&](const auto& step) {
+        try {
+            step();
+        } catch (...) {
+            isStillBehind = true;
+            catchUpFailure_.TraceCurrentExceptionToResult(Tracer());
         }
+    };
+    if (!unfinishedStarts_.empty()) {
+        attempt([&] {
+            const auto active = helpers::GetActiveSessions(*sessionController_);
+            for (const uint32_t sessionId : std::set(unfinishedStarts_)) {
+                if (std::ranges::count(active, sessionId) == 0) {
+                    unfinishedStarts_.erase(sessionId);
+                    continue;
+                }
+                attempt([&] {
+                    StartSession(sessionId);
+                    QOR_TRACE(Tracer(), Progress)
+                        << "BrenmarTask: the start of session " << sessionId << " is complete";
+                });
+            }
+        });
     }
-    if (isApplicationControlBehind_.exchange(false)) SetApplicationUsageControlSettings();
+    if (isApplicationControlBehind_.exchange(false)) attempt([&] { SetApplicationUsageControlSettings(); });
+    if (!isStillBehind) catchUpFailure_.End();
 }
 
 // Stop
@@ -381,6 +397,8 @@ void BrenmarTask::NotifyUserSessionStarted(uint32_t sessionId) {
     try {
         StartSession(sessionId);
     } catch (...) {
+        // The events handler traces the failure; the next check does not, while it lasts.
+        catchUpFailure_.TraceCurrentExceptionToResult(nullptr);
         qor::Boundary(nullptr, [&] { unfinishedStarts_.insert(sessionId); });
         throw;
     }
@@ -470,14 +488,19 @@ void BrenmarTask::SetApplicationUsageControlSettings(const UserId& leavingUser) 
     const qor::sync::LockGuard guard(applicationSettingsLock_);
     const auto subsystems = subsystems_.Get();
     if (!*subsystems) return;
-    qor::ScopeExit unapplied([&] { isApplicationControlBehind_ = true; });
 
-    const auto settings = settings_.Get();
-    auto converted = application_usage_control::ConvertSettings(*settings);
-    erase_if(converted.users, [&](const auto& user) { return user.userId == leavingUser; });
-    SwitchOffApplicationUsageControlForInactiveUsers(converted);
-    (*subsystems)->applicationUsage->SetSettings(converted, settings->ratingSystem);
-    unapplied.Dismiss();
+    try {
+        const auto settings = settings_.Get();
+        auto converted = application_usage_control::ConvertSettings(*settings);
+        erase_if(converted.users, [&](const auto& user) { return user.userId == leavingUser; });
+        SwitchOffApplicationUsageControlForInactiveUsers(converted);
+        (*subsystems)->applicationUsage->SetSettings(converted, settings->ratingSystem);
+    } catch (...) {
+        // The caller traces the failure; the next check does not, while it lasts.
+        isApplicationControlBehind_ = true;
+        catchUpFailure_.TraceCurrentExceptionToResult(nullptr);
+        throw;
+    }
 }
 
 void BrenmarTask::UpdateApplicationUsageControlState(const PrincipalId& user, bool active) {

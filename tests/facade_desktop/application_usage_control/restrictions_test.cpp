@@ -251,11 +251,14 @@ TEST_F(ApplicationRestrictions, AStartThatCannotBeHandledIsHandledAtTheNextCheck
     processes.FailWith(qor::result::AccessDenied);
     EXPECT_THAT(Launch("10:00:00"), IsEmpty());
     EXPECT_THAT(Launch("10:00:00", "poker"), IsEmpty());
+    EXPECT_THAT(Until("10:00:09"), IsEmpty());
     processes.FailWith(qor::result::Ok);
-    EXPECT_EQ(Until("10:00:03"), (Lines{"10:00:03 mia chess is blocked (black list)",
-                                        "10:00:03 mia chess is terminated", "10:00:03 mia poker is in use"}));
-    EXPECT_THAT(Until("10:20:00"), Contains("10:15:03 mia poker is terminated"));
+    EXPECT_EQ(Until("10:00:12"), (Lines{"10:00:12 mia chess is blocked (black list)",
+                                        "10:00:12 mia chess is terminated", "10:00:12 mia poker is in use"}));
+    EXPECT_THAT(Until("10:20:00"), Contains("10:15:12 mia poker is terminated"));
     EXPECT_EQ(StoredSeconds(), 900u);
+    const Lines errors = Errors();
+    EXPECT_EQ(std::set(errors.begin(), errors.end()).size(), errors.size()) << "a failure that lasts is traced once";
 }
 
 TEST_F(ApplicationRestrictions, AStartThatIsRefusedTerminatesAtTheNextCheckWhatSurvives) {
@@ -268,11 +271,13 @@ TEST_F(ApplicationRestrictions, AStartThatIsRefusedTerminatesAtTheNextCheckWhatS
 TEST_F(ApplicationRestrictions, ALogonThatCannotBeFollowedIsControlledFromTheNextCheck) {
     Begin(R"({"blackList": "chess"})");
     sessions.FailWith(qor::result::AccessDenied);
-    Play(R"({"at": "10:00:00", "logOn": "tom"})");
+    Play(R"([{"at": "10:00:00", "logOn": "tom"}, {"at": "10:00:09"}])");
     sessions.FailWith(qor::result::Ok);
-    EXPECT_THAT(Play(R"({"at": "10:00:04", "user": "tom", "launch": "chess"})"),
-                testing::ElementsAre(testing::_, "10:00:04 tom chess is blocked (black list)",
-                                     "10:00:04 tom chess is terminated"));
+    EXPECT_THAT(Play(R"({"at": "10:00:13", "user": "tom", "launch": "chess"})"),
+                testing::ElementsAre(testing::_, "10:00:13 tom chess is blocked (black list)",
+                                     "10:00:13 tom chess is terminated"));
+    const Lines errors = Errors();
+    EXPECT_EQ(std::set(errors.begin(), errors.end()).size(), errors.size()) << "a failure that lasts is traced once";
 }
 
 TEST_F(ApplicationRestrictions, AProcessWithoutAReadableOwnerHidesNoOther) {

@@ -6,8 +6,7 @@
 namespace wd::parental_control {
 
 void ActivityChecker::RunOnce() {
-    // A failure that lasts has been traced when it first happened.
-    qor::Boundary(nullptr, [&] { catchUp_(); });
+    Boundary([&] { catchUp_(); });
 
     // An application that cannot be checked must not free the computer from its limits.
     Boundary([&] { controls_.subsystems.applicationUsage->CheckActivity(); });

@@ -12,7 +12,7 @@ class ActivityChecker : public ClosableRunnable {
 public:
     static constexpr std::chrono::milliseconds Period{3000};
 
-    /// `catchUp` first completes what a failure left undone since the last check.
+    /// `catchUp` first completes what a failure left undone since the last check, and traces what it meets.
     ActivityChecker(qor::IServiceLocator* locator, const TimedControls& controls, std::function<void()> catchUp)
         : ClosableRunnable(locator), controls_(controls), catchUp_(std::move(catchUp)) {}
 
