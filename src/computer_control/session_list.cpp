@@ -27,10 +27,12 @@ void CSessionList::SetSettings(const UserSettingsMap& settings) {
         const qor::ResultCode answer = qor::Boundary(nullptr, [&] {
             session->SetSettings(entry != settings.end() ? entry->second : CUserControlSettings{}, /*apply=*/true);
         });
-        if (qor::Succeeded(answer) || m_unsettled.contains(user)) continue;
-        TraceMessage(Error, "CSessionList: the settings of %s are not applied: %d, the next check tries again", user,
-                     answer);
-        m_unsettled.insert(user);
+        if (qor::Succeeded(answer)) {
+            m_unsettled.erase(user);
+        } else if (m_unsettled.insert(user).second) {
+            TraceMessage(Error, "CSessionList: the settings of %s are not applied: %d, the next check tries again",
+                         user, answer);
+        }
     }
 }
 
