@@ -69,7 +69,7 @@ private:
     std::map<std::string, std::unique_ptr<CUserSession>> m_sessions;
     bool m_connectFailed = false;       ///< An active logon session may lack its connection.
     std::set<std::string> m_unsettled;  ///< Users whose sessions have not taken the latest settings.
-    bool m_isRetrying = false;
+    bool m_isRetrying = false;          ///< While a check connects again: a failure that lasts is not traced twice.
 };
 
 }  // namespace ComputerControl
