@@ -40,7 +40,10 @@ bool CSessionStateHolder::FollowDay() {
 
 Turn CSessionStateHolder::FollowDay(UnixTime now) {
     const Turn turn = m_day.Follow(ToLocalCalendarTime(now));
-    if (turn == Turn::NewDay) m_dayUsage = m_outageStartTime = 0;
+    if (turn == Turn::NewDay) {
+        if (m_usageDay != Never) TraceMessage(Info, "IsDayChanged: different days of week");
+        m_dayUsage = m_outageStartTime = 0;
+    }
     if (turn == Turn::Corrected)
         TraceMessage(Info, "CUserSession: the clock has been put back: the usage moves to today");
     if (turn != Turn::Same || m_usageDay == Never || now > m_usageDay) m_usageDay = now;
