@@ -118,7 +118,10 @@ LiteralTable::LiteralTable(const Trie& trie, const Folding* folding, size_t rowB
     rowOf_.assign(states, NoRow);
     rowOf_[Root] = Start;
     const size_t rowEntries = std::clamp<size_t>(rowBytes / sizeof(State), rows_.size(), MostStates);
-    // The highest class that may lead a state elsewhere than the root: of its children, or of its failure.
+    // The classes of small alphabets, and the highest class that may lead a state elsewhere than the root: of its
+    // children, or of its failure. Only a state whose highest is of a small alphabet has a row.
+    const auto smallAlphabets = std::ranges::lower_bound(units, LargeAlphabets) - units.begin();
+    rowLength_ = static_cast<State>(std::min<size_t>(1 + smallAlphabets, MaxRowLength));
     std::vector<uint16_t> highest(states, OtherUnits);
 
     // A child's failure is where its parent's failure goes on its unit. Both failures are shallower than the child, so
@@ -131,12 +134,12 @@ LiteralTable::LiteralTable(const Trie& trie, const Folding* folding, size_t rowB
             if (firstChild != endChild) {
                 highest[state] = std::max(highest[state], ownClasses[trie.vertices[endChild - 1].unit]);
             }
-            const size_t length = highest[state] + size_t{1};
-            if (rowOf_[failure] != NoRow && length <= MaxRowWidth && rows_.size() + RowHead + length <= rowEntries) {
+            if (rowOf_[failure] != NoRow && highest[state] < rowLength_ && rowLength_ > 1 &&
+                rows_.size() + RowHead + rowLength_ <= rowEntries) {
                 rows_.push_back(state);
-                rows_.push_back(static_cast<State>(length));
+                rows_.push_back(rowLength_);
                 rowOf_[state] = static_cast<uint32_t>(rows_.size());
-                for (size_t unitClass = 0; unitClass < length; ++unitClass) {
+                for (size_t unitClass = 0; unitClass < rowLength_; ++unitClass) {
                     rows_.push_back(NextOnClass(failure, static_cast<uint16_t>(unitClass)));
                 }
             }
@@ -159,10 +162,10 @@ LiteralTable::LiteralTable(const Trie& trie, const Folding* folding, size_t rowB
         }
     }
 
-    // Now each state gets its name, and the rows the names of the states to which they lead. Where the filter is
-    // sparse, the root too goes by it.
+    // Now each state gets its name, and the rows the names of the states to which they lead. Where only the root has
+    // a row, it too goes by the filter, which is as fast, and is foretold with no change between the two ways.
     for (State state = Root; state < states; ++state) {
-        const bool hasRow = rowOf_[state] != NoRow && (state != Root || !filter_.IsSparse());
+        const bool hasRow = rowOf_[state] != NoRow && (state != Root || rowLength_ > 1);
         nodes_[state].handle = hasRow ? rowOf_[state] : state | ByFilter;
     }
     for (size_t head = 0; head < rows_.size(); head += RowHead + rows_[head + 1]) {
@@ -170,7 +173,6 @@ LiteralTable::LiteralTable(const Trie& trie, const Folding* folding, size_t rowB
             next = nodes_[next & ~EndsMatch].handle | (next & EndsMatch);
         }
     }
-    rows_.resize(rows_.size() + classes_, Start);
 }
 
 void LiteralTable::PairFilter::Reset(size_t classes, size_t pairs) {
@@ -178,7 +180,6 @@ void LiteralTable::PairFilter::Reset(size_t classes, size_t pairs) {
     const size_t hashedBits =
         std::clamp(std::bit_ceil(BitsForEachPair * std::max<size_t>(pairs, 1)), FewestBits, MostBits);
     const bool isExact = uint64_t{classes} * classes <= hashedBits;
-    isSparse_ = !isExact;
     classes_ = isExact ? classes : 0;
     shift_ = 64 - std::countr_zero(hashedBits);
     bits_.assign(((isExact ? classes * classes : hashedBits) + 63) / 64, 0);

@@ -15,12 +15,12 @@ namespace wd::services::key_word_control::signature_tree {
 /// failure only ever leads to a shallower state, so a unit costs at most two steps on average, each a look-up in a row
 /// or a search among the children of a state, by halves where they are many. Its memory grows with the words, not
 /// with their states times their alphabet. The units of the words are numbered densely, in classes, in the order of
-/// the units, so that the Latin and Cyrillic letters come before the thousands of Chinese, Japanese and Korean
-/// characters. The root has a row of transitions over every class; so do the shallow states, in which a text spends
-/// its time, but only as far as the highest class that can lead them elsewhere than the root does, so that the states
-/// of a list's Latin words keep short rows however many Chinese characters the list has. The other states have their
-/// children and a failure link, and a filter of the pairs of units that follow each other in a word lets most units of
-/// a large alphabet pass them by. Immutable, and independent of its tree.
+/// the units, so that Latin, Cyrillic and other small alphabets come before the thousands of characters of Chinese,
+/// Japanese and Korean. The root has a row of transitions over every class; so do the shallow states, in which a text
+/// spends its time, but only over the classes of small alphabets, as long as no other class can lead them elsewhere
+/// than the root does. So the states of a list's Latin words keep short rows however many Chinese characters the list
+/// has. The other states have their children and a failure link, and a filter of the pairs of units that follow each
+/// other in a word lets most units of a large alphabet pass them by. Immutable, and independent of its tree.
 class LiteralTable {
 public:
     /// Where a stream stands between two buffers.
@@ -35,8 +35,11 @@ public:
     /// The most that the rows take, unless asked otherwise. The root's is always there.
     static constexpr size_t MaxRowBytes = 4 << 20;
 
-    /// The most classes in the row of a state other than the root. A wider state takes the way of its children.
-    static constexpr size_t MaxRowWidth = 256;
+    /// The most classes in the row of a state other than the root.
+    static constexpr size_t MaxRowLength = 256;
+
+    /// The units from which on alphabets are large: the characters of China, Japan and Korea.
+    static constexpr char16_t LargeAlphabets = 0x2e80;
 
     /// The unit for which each unit of a text stands, as the lower case of each.
     using Folding = std::array<char16_t, 65536>;
@@ -78,10 +81,6 @@ private:
         }
         size_t MemoryBytes() const { return bits_.size() * sizeof(uint64_t); }
 
-        /// True where few pairs of units are pairs of the filter, as in the large alphabets of Chinese, Japanese and
-        /// Korean; then the root too goes by the filter.
-        bool IsSparse() const { return isSparse_; }
-
     private:
         /// Exact where every pair has a bit of its own; else hashed.
         size_t Index(uint16_t first, uint16_t second) const {
@@ -92,7 +91,6 @@ private:
         std::vector<uint64_t> bits_;
         size_t classes_ = 0;
         unsigned shift_ = 0;
-        bool isSparse_ = false;
     };
 
     /// The signatures that end in one state are chained from the longest to the shortest.
@@ -129,13 +127,7 @@ private:
             return filter_.MayHave(nodes_[number].unitClass, unitClass) ? NextWithoutRow(number, unitClass)
                                                                         : rows_[Start + unitClass];
         }
-        return Select(unitClass < rows_[state - 1], rows_[state + unitClass], rows_[Start + unitClass]);
-    }
-
-    /// Without a branch, which would be hard to foretell where the rows are of many lengths. Both are read.
-    static State Select(bool isFirst, State first, State second) {
-        const State mask = State{0} - isFirst;
-        return (first & mask) | (second & ~mask);
+        return unitClass < rowLength_ ? rows_[state + unitClass] : rows_[Start + unitClass];
     }
 
     /// From a state by its number.
@@ -166,9 +158,9 @@ private:
     size_t classes_ = 0;
 
     /// The root's row, then those of other states, which are given them breadth first, and so the shallowest, as far
-    /// as they are short enough and the rows' bytes allow. A row over the classes up to x leaves the others to the
-    /// root's row. As many entries as there are classes follow the last row, so that any class may be read in any row.
+    /// as the rows' bytes allow. A row but the root's leaves the classes from `rowLength_` on to the root's row.
     std::vector<State> rows_;
+    State rowLength_ = 0;
     std::vector<uint32_t> rowOf_;  ///< Of each state by its number, or `NoRow`.
     PairFilter filter_;
 
