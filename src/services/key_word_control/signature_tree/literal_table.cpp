@@ -123,6 +123,7 @@ LiteralTable::LiteralTable(const Trie& trie, const Folding* folding, size_t rowB
     const auto smallAlphabets = std::ranges::lower_bound(units, LargeAlphabets) - units.begin();
     rowLength_ = static_cast<State>(std::min<size_t>(1 + smallAlphabets, MaxRowLength));
     std::vector<uint16_t> highest(states, OtherUnits);
+    const std::vector<bool> mayHaveRow = ChooseRows((rowEntries - rows_.size()) / (RowHead + rowLength_));
 
     // A child's failure is where its parent's failure goes on its unit. Both failures are shallower than the child, so
     // their rows, links and matches are complete by then.
@@ -134,8 +135,7 @@ LiteralTable::LiteralTable(const Trie& trie, const Folding* folding, size_t rowB
             if (firstChild != endChild) {
                 highest[state] = std::max(highest[state], ownClasses[trie.vertices[endChild - 1].unit]);
             }
-            if (rowOf_[failure] != NoRow && highest[state] < rowLength_ && rowLength_ > 1 &&
-                rows_.size() + RowHead + rowLength_ <= rowEntries) {
+            if (mayHaveRow[state] && highest[state] < rowLength_ && rowLength_ > 1) {
                 rows_.push_back(state);
                 rows_.push_back(rowLength_);
                 rowOf_[state] = static_cast<uint32_t>(rows_.size());
@@ -173,6 +173,22 @@ LiteralTable::LiteralTable(const Trie& trie, const Folding* folding, size_t rowB
             next = nodes_[next & ~EndsMatch].handle | (next & EndsMatch);
         }
     }
+}
+
+/// The states that have children, those with many of them first, which a text that stays among them would otherwise
+/// search at length, as aaaa... searches a^64 and a^63 with words after runs of a. Else breadth first, and so the
+/// shallowest.
+std::vector<bool> LiteralTable::ChooseRows(size_t rows) const {
+    constexpr uint32_t ManyChildren = 8;
+    std::vector<bool> chosen(nodes_.size() - 1);
+    for (const uint32_t fewest : {ManyChildren, uint32_t{1}}) {
+        for (State state = Root + 1; state < chosen.size() && rows > 0; ++state) {
+            if (chosen[state] || nodes_[state + 1].firstChild - nodes_[state].firstChild < fewest) continue;
+            chosen[state] = true;
+            --rows;
+        }
+    }
+    return chosen;
 }
 
 void LiteralTable::PairFilter::Reset(size_t classes, size_t pairs) {

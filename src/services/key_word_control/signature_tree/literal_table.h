@@ -111,6 +111,7 @@ private:
     static constexpr uint16_t OtherUnits = 0;  ///< The class of the units that no signature has.
 
     LiteralTable(const Trie& trie, const Folding* folding, size_t rowBytes);
+    std::vector<bool> ChooseRows(size_t rows) const;
 
     uint16_t ClassOf(char16_t unit) const { return pages_[unit >> 8][unit & 0xff]; }
 
