@@ -192,7 +192,7 @@ std::vector<bool> LiteralTable::ChooseRows(size_t rows) const {
 }
 
 void LiteralTable::PairFilter::Reset(size_t classes, size_t pairs) {
-    constexpr size_t BitsForEachPair = 16, FewestBits = 4096, MostBits = size_t{1} << 23;
+    constexpr size_t BitsForEachPair = 32, FewestBits = 4096, MostBits = size_t{1} << 23;
     const size_t hashedBits =
         std::clamp(std::bit_ceil(BitsForEachPair * std::max<size_t>(pairs, 1)), FewestBits, MostBits);
     const bool isExact = uint64_t{classes} * classes <= hashedBits;
@@ -231,7 +231,7 @@ LiteralTable::State LiteralTable::NextWithoutRow(State state, uint16_t unitClass
 
 inline LiteralTable::State LiteralTable::Step(State state, std::span<const char16_t> text, size_t offset,
                                               std::vector<Hit>& hits) const {
-    state = Next(state, text[offset]);
+    state = Next(state, text, offset);
     if (state & EndsMatch) [[unlikely]] {
         state &= ~EndsMatch;
         AddHits(NumberOf(state), offset + 1, hits);
@@ -268,8 +268,8 @@ size_t LiteralTable::SearchInLanes(State& state, std::span<const char16_t> text,
     for (size_t lane = 0; lane < Lanes; ++lane) {
         lanes[lane].first = lane * stretch;
         lanes[lane].start = lane == 0 ? state : Start;
-        for (const char16_t unit : text.first(lanes[lane].first).last(lane == 0 ? 0 : runUp)) {
-            lanes[lane].start = Next(lanes[lane].start, unit) & ~EndsMatch;
+        for (size_t offset = lane == 0 ? 0 : lanes[lane].first - runUp; offset < lanes[lane].first; ++offset) {
+            lanes[lane].start = Next(lanes[lane].start, text, offset) & ~EndsMatch;
         }
         lanes[lane].state = lanes[lane].start;
     }

@@ -118,15 +118,15 @@ private:
     /// The number of a state from its name, without `EndsMatch`.
     State NumberOf(State state) const { return state & ByFilter ? state & ~ByFilter : rows_[state - RowHead]; }
 
-    /// With `EndsMatch` when the state reached has matches. A state without a row goes where the root goes unless its
-    /// last unit and this one are a pair of the filter; so most units of a large alphabet cost a look-up in the filter
-    /// and in the root's row.
-    State Next(State state, char16_t unit) const {
-        const uint16_t unitClass = ClassOf(unit);
+    /// The state after the unit at `offset`, with `EndsMatch` when it has matches. A state without a row goes where
+    /// the root goes unless the unit before and this one are a pair of the filter; so most units of a large alphabet
+    /// cost a look-up in the filter and in the root's row, neither of which waits for the state.
+    State Next(State state, std::span<const char16_t> text, size_t offset) const {
+        const uint16_t unitClass = ClassOf(text[offset]);
         if (state & ByFilter) {
             const State number = state & ~ByFilter;
-            return filter_.MayHave(nodes_[number].unitClass, unitClass) ? NextWithoutRow(number, unitClass)
-                                                                        : rows_[Start + unitClass];
+            const uint16_t before = offset > 0 ? ClassOf(text[offset - 1]) : nodes_[number].unitClass;
+            return filter_.MayHave(before, unitClass) ? NextWithoutRow(number, unitClass) : rows_[Start + unitClass];
         }
         return unitClass < rowLength_ ? rows_[state + unitClass] : rows_[Start + unitClass];
     }
