@@ -363,8 +363,9 @@ void KeyWordHyperscanEveryLine(State& state) {
 }
 BENCHMARK(KeyWordHyperscanEveryLine);
 
-/// A word of 10,000 letters over a body of 1 MB of its letter: a match ends at nearly every unit.
-const std::u16string LongWord(10'000, u'a');
+/// A word of 5,000 letters over a body of 1 MB of its letter: a match ends at nearly every unit. The yardstick takes
+/// no word of 10,000.
+const std::u16string LongWord(5'000, u'a');
 const Chunks& RunOfTheLongWordsLetter() {
     static const auto chunks = Chunked(std::u16string(Megabyte / sizeof(char16_t), u'a'));
     return chunks;
@@ -443,7 +444,7 @@ const bench::Ratio speeds[] = {
      "KeyWordHyperscanChineseAtRandom/20000", "KeyWordSearchChineseAtRandom/20000", bench::AtLeast{1}},
     {"key words: the same, 30,000 words over English with one in every line", "KeyWordHyperscanEveryLine",
      "KeyWordEveryLine", bench::AtLeast{1}},
-    {"key words: the same, a word of 10,000 letters over 1 MB of its letter", "KeyWordHyperscanLongWordOverItsLetter",
+    {"key words: the same, a word of 5,000 letters over 1 MB of its letter", "KeyWordHyperscanLongWordOverItsLetter",
      "KeyWordLongWordOverItsLetter", bench::AtLeast{1}},
 };
 
@@ -525,7 +526,7 @@ const bench::Ratio hostile[] = {
     {"key words: the same with 30,000 words", "KeyWordHostileText/30000", "KeyWordHostileListInEnglish/30000", Twice},
     {"key words: a byte with a word in every line against one of English, 30,000 words", "KeyWordEveryLine",
      "KeyWordSearchText/30000", Twice},
-    {"key words: a byte of aaaa... with a word of 10,000 a against one of English with it",
+    {"key words: a byte of aaaa... with a word of 5,000 a against one of English with it",
      "KeyWordLongWordOverItsLetter", "KeyWordLongWordInEnglish", Twice},
     {"key words: the same with a word of 99,999 a and a b", "KeyWordLongNearMiss", "KeyWordLongNearMissInEnglish",
      Twice},

@@ -175,13 +175,13 @@ LiteralTable::LiteralTable(const Trie& trie, const Folding* folding, size_t rowB
     }
 }
 
-/// The states that have children, those with many of them first, which a text that stays among them would otherwise
-/// search at length, as aaaa... searches a^64 and a^63 with words after runs of a. Else breadth first, and so the
-/// shallowest.
+/// Those with many children first, which a text that stays among them would otherwise search at length, as aaaa...
+/// searches a^64 and a^63 with words after runs of a; then the others that have children, and then the leaves, each
+/// breadth first, and so the shallowest first.
 std::vector<bool> LiteralTable::ChooseRows(size_t rows) const {
     constexpr uint32_t ManyChildren = 8;
     std::vector<bool> chosen(nodes_.size() - 1);
-    for (const uint32_t fewest : {ManyChildren, uint32_t{1}}) {
+    for (const uint32_t fewest : {ManyChildren, uint32_t{1}, uint32_t{0}}) {
         for (State state = Root + 1; state < chosen.size() && rows > 0; ++state) {
             if (chosen[state] || nodes_[state + 1].firstChild - nodes_[state].firstChild < fewest) continue;
             chosen[state] = true;
