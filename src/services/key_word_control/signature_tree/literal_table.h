@@ -16,11 +16,12 @@ namespace wd::services::key_word_control::signature_tree {
 /// or a search among the children of a state, by halves where they are many. Its memory grows with the words, not
 /// with their states times their alphabet. The units of the words are numbered densely, in classes, in the order of
 /// the units, so that Latin, Cyrillic and other small alphabets come before the thousands of characters of Chinese,
-/// Japanese and Korean. The root has a row of transitions over every class; so do the shallow states, in which a text
-/// spends its time, but only over the classes of small alphabets, as long as no other class can lead them elsewhere
-/// than the root does. So the states of a list's Latin words keep short rows however many Chinese characters the list
-/// has. The other states have their children and a failure link, and a filter of the pairs of units that follow each
-/// other in a word lets most units of a large alphabet pass them by. Immutable, and independent of its tree.
+/// Japanese and Korean. The root has a row of transitions over every class; so do, as far as the rows' bytes allow,
+/// the states with many children and the shallow ones, in which a text spends its time, but only over the classes of
+/// small alphabets, and only where no other class can lead them elsewhere than the root does. So the states of a list's
+/// Latin words keep short rows however many Chinese characters the list has. The other states have their children and a
+/// failure link, and a filter of the pairs of units that follow each other in a word lets most units of a large
+/// alphabet pass them by. Immutable, and independent of its tree.
 class LiteralTable {
 public:
     /// Where a stream stands between two buffers.
@@ -158,8 +159,8 @@ private:
     std::array<const uint16_t*, 256> pages_{};
     size_t classes_ = 0;
 
-    /// The root's row, then those of other states, which are given them breadth first, and so the shallowest, as far
-    /// as the rows' bytes allow. A row but the root's leaves the classes from `rowLength_` on to the root's row.
+    /// The root's row, then those of the states that `ChooseRows` picks. A row but the root's leaves the classes from
+    /// `rowLength_` on to the root's row.
     std::vector<State> rows_;
     State rowLength_ = 0;
     std::vector<uint32_t> rowOf_;  ///< Of each state by its number, or `NoRow`.
