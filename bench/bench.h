@@ -12,7 +12,8 @@
 
 namespace bench {
 
-/// A row below the measurements: how many times the cost of one benchmark is that of another, in the same run.
+/// A row below the measurements: how many times the cost of one benchmark is that of another, in the same run: the
+/// median over the repetitions, with their range.
 /// The cost is its counter "heap_bytes", else its time for each byte, else for each iteration. Benchmarks go by their
 /// names with their arguments, as in "WebSiteResponse/100".
 ///
@@ -42,6 +43,9 @@ struct RunningProduct {
     host::Sessions& sessions = host.Get<host::Sessions>();
     host::Pipeline& pipeline = host.Get<host::Pipeline>();
 };
+
+/// The bytes that the heap has handed out and not been given back, by every thread.
+size_t HeapBytesInUse();
 
 /// While it lives, counts this thread's allocations: the module's and the host's, from every heap. Then reports them
 /// as "allocations" for each iteration.

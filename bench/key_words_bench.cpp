@@ -9,20 +9,27 @@
 #include "api/key_word_control.h"
 #include "api/key_word_service.h"
 #include "bench/bench.h"
+#include "platform/unicode.h"
 #include "qor/text/cast.h"
 
 namespace {
 
 namespace service = wd::services::key_word_control;
 using benchmark::State;
+using Words = std::vector<std::u16string>;
+using Chunks = std::vector<qor::WString>;
 
 constexpr size_t Kilobyte = 1024;
 constexpr size_t Megabyte = 1024 * Kilobyte;
 constexpr size_t ChunkBytes = 16 * Kilobyte;
+constexpr size_t ChunkUnits = ChunkBytes / sizeof(char16_t);
 constexpr size_t TextBytes = 8 * Megabyte;
 
-/// Of the bench's packages: English text and dictionary words. Empty when they are not installed.
+/// Of the bench's packages: English, Chinese and Russian text, and English dictionary words. Empty when they are not
+/// installed.
 constexpr std::string_view TextFolder = "/usr/share/games/fortunes";
+constexpr std::string_view RussianFolder = "/usr/share/games/fortunes/ru";
+const std::set<std::string> ChineseFiles = {"chinese", "song100", "tang300"};
 constexpr std::string_view DictionaryFile = "/usr/share/dict/american-english-large";
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -30,31 +37,65 @@ std::string ReadFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(file), {}};
 }
 
-/// The fortunes of every file, over and over.
-std::string EnglishText(size_t length) {
-    static const std::string fortunes = [] {
-        std::set<std::filesystem::path> files;
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(TextFolder, error)) {
-            if (entry.is_regular_file() && !entry.is_symlink() && !entry.path().has_extension()) files.insert(entry);
+/// The files of fortunes of a folder, those without an extension, in the order of their names.
+std::string Fortunes(std::string_view folder, const std::function<bool(const std::string&)>& isWanted) {
+    std::set<std::filesystem::path> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.is_regular_file() && !entry.is_symlink() && !entry.path().has_extension() &&
+            isWanted(entry.path().filename().string())) {
+            files.insert(entry);
         }
-        std::string text;
-        for (const auto& file : files) text += ReadFile(file);
-        return text;
-    }();
+    }
     std::string text;
-    while (!fortunes.empty() && text.size() < length) text += fortunes.substr(0, length - text.size());
+    for (const auto& file : files) text += ReadFile(file);
+    return text;
+}
+
+/// Over and over, up to `length`.
+template <class Text>
+Text Repeated(const Text& text, size_t length) {
+    Text repeated;
+    while (!text.empty() && repeated.size() < length) repeated += text.substr(0, length - repeated.size());
+    return repeated;
+}
+
+std::u16string Lower(std::u16string text) {
+    for (char16_t& unit : text) unit = platform::ToLower(unit);
+    return text;
+}
+
+std::u16string Wide(std::string_view text) {
+    return std::u16string(qor::text::NarrowToWide(text).view());
+}
+
+const std::string& EnglishFortunes() {
+    static const std::string text =
+        Fortunes(TextFolder, [](const std::string& name) { return !ChineseFiles.contains(name); });
+    return text;
+}
+
+/// The Chinese and Russian fortunes in lower case, as a search sees them: the yardstick folds the case of no other
+/// letters than Latin ones.
+const std::u16string& ChineseFortunes() {
+    static const auto text =
+        Lower(Wide(Fortunes(TextFolder, [](const std::string& name) { return ChineseFiles.contains(name); })));
+    return text;
+}
+
+const std::u16string& RussianFortunes() {
+    static const auto text = Lower(Wide(Fortunes(RussianFolder, [](const std::string&) { return true; })));
     return text;
 }
 
 /// Different lower-case words of six letters or more, in an order of their own.
-std::vector<std::string> KeyWords(size_t count) {
-    static const std::vector<std::string> dictionary = [] {
-        std::vector<std::string> words;
+Words EnglishWords(size_t count) {
+    static const Words dictionary = [] {
+        Words words;
         std::istringstream lines(ReadFile(std::string(DictionaryFile)));
         for (std::string line; std::getline(lines, line);) {
             if (line.size() >= 6 && std::ranges::all_of(line, [](char c) { return 'a' <= c && c <= 'z'; })) {
-                words.push_back(line);
+                words.push_back(Wide(line));
             }
         }
         std::ranges::shuffle(words, std::mt19937(1));
@@ -63,71 +104,151 @@ std::vector<std::string> KeyWords(size_t count) {
     return {dictionary.begin(), dictionary.begin() + std::min(count, dictionary.size())};
 }
 
-std::vector<qor::WString> Chunked(const std::string& text) {
-    std::vector<qor::WString> wide;
-    for (size_t at = 0, units = ChunkBytes / sizeof(char16_t); at < text.size(); at += units) {
-        wide.push_back(qor::text::NarrowToWide(text.substr(at, units)));
-    }
-    return wide;
+bool IsChinese(char16_t unit) {
+    return 0x4e00 <= unit && unit <= 0x9fff;
 }
 
-size_t BytesOf(const std::vector<qor::WString>& chunks) {
+/// Different words of 2 to 4 Chinese characters, cut from the text at random.
+Words ChineseWords(size_t count) {
+    const std::u16string& text = ChineseFortunes();
+    std::mt19937 random(2);
+    std::set<std::u16string> seen;
+    Words words;
+    for (size_t attempts = 0; !text.empty() && words.size() < count && attempts < 100 * count; ++attempts) {
+        const std::u16string word = text.substr(random() % text.size(), 2 + random() % 3);
+        if (std::ranges::all_of(word, IsChinese) && word.size() >= 2 && seen.insert(word).second) words.push_back(word);
+    }
+    return words;
+}
+
+/// Different words of five Cyrillic letters or more of the text, in an order of their own.
+Words RussianWords(size_t count) {
+    static const Words all = [] {
+        std::set<std::u16string> seen;
+        Words words;
+        std::u16string word;
+        for (const char16_t unit : RussianFortunes() + u' ') {
+            if (0x430 <= unit && unit <= 0x44f) {
+                word += unit;
+                continue;
+            }
+            if (word.size() >= 5 && seen.insert(word).second) words.push_back(word);
+            word.clear();
+        }
+        std::ranges::shuffle(words, std::mt19937(3));
+        return words;
+    }();
+    return {all.begin(), all.begin() + std::min(count, all.size())};
+}
+
+/// Two-character words of 20,000 characters, and a text of those characters at random.
+constexpr size_t ManyCharacters = 20'000;
+
+Words RandomChineseWords(size_t count) {
+    std::mt19937 random(4);
+    std::set<std::u16string> seen;
+    Words words;
+    while (words.size() < count) {
+        std::u16string word;
+        for (int i = 0; i < 2; ++i) word += static_cast<char16_t>(0x4e00 + random() % ManyCharacters);
+        if (seen.insert(word).second) words.push_back(word);
+    }
+    return words;
+}
+
+Chunks Chunked(const std::u16string& text) {
+    Chunks chunks;
+    for (size_t at = 0; at < text.size(); at += ChunkUnits) chunks.emplace_back(text.substr(at, ChunkUnits));
+    return chunks;
+}
+
+size_t BytesOf(const Chunks& chunks) {
     size_t bytes = 0;
     for (const qor::WString& chunk : chunks) bytes += chunk.size() * sizeof(char16_t);
     return bytes;
 }
 
-const std::vector<qor::WString>& WideChunks() {
-    static const auto chunks = Chunked(EnglishText(TextBytes / sizeof(char16_t)));
+constexpr size_t TextUnits = TextBytes / sizeof(char16_t);
+
+const Chunks& EnglishChunks() {
+    static const auto chunks = Chunked(Wide(Repeated(EnglishFortunes(), TextUnits)));
     return chunks;
 }
 
-/// False, with the reason, when the words or the text are missing.
-bool HasTheData(State& state, size_t words) {
-    if (KeyWords(words).size() == words && !WideChunks().empty()) return true;
-    state.SkipWithError("English text or words are missing: make bench installs them");
+const Chunks& ChineseChunks() {
+    static const auto chunks = Chunked(Repeated(ChineseFortunes(), TextUnits));
+    return chunks;
+}
+
+const Chunks& RussianChunks() {
+    static const auto chunks = Chunked(Repeated(RussianFortunes(), TextUnits));
+    return chunks;
+}
+
+const Chunks& RandomChineseChunks() {
+    static const auto chunks = [] {
+        std::mt19937 random(5);
+        std::u16string text;
+        while (text.size() < TextUnits) text += static_cast<char16_t>(0x4e00 + random() % ManyCharacters);
+        return Chunked(text);
+    }();
+    return chunks;
+}
+
+/// English with a word of the list at the end of every line.
+const Chunks& EnglishWithAWordInEveryLine(const Words& words) {
+    static const auto chunks = [&] {
+        std::u16string text;
+        std::istringstream lines(EnglishFortunes());
+        for (std::string line; text.size() < TextUnits && std::getline(lines, line);) {
+            text += Wide(line) + u' ' + words[text.size() % words.size()] + u'\n';
+        }
+        return Chunked(Repeated(text, TextUnits));
+    }();
+    return chunks;
+}
+
+/// False, with the reason, when words or text are missing.
+bool HasTheData(State& state, const Words& words, size_t count, const Chunks& chunks) {
+    if (words.size() == count && !chunks.empty()) return true;
+    state.SkipWithError("text or words are missing: make bench installs them");
     return false;
 }
 
-qor::objptr_t<service::IKeyWordControlSessionFactory> MakeService(host::Host& host,
-                                                                  const std::vector<std::string>& words) {
+qor::objptr_t<service::IKeyWordControlSessionFactory> MakeService(host::Host& host, const Words& words) {
     service::KeyWordControlSettings settings;
-    for (const std::string& word : words) settings.keyWords.push_back({qor::text::NarrowToWide(word)});
+    for (const std::u16string& word : words) settings.keyWords.push_back({qor::WString(word)});
     auto made = host.locator.Create<service::IKeyWordControlSessionFactory>(wd::class_id::KeyWordSessionFactory);
     qor::CheckResult(qor::query_interface_cast<service::IKeyWordControlManager>(made)->SetSettings(settings));
     return made;
 }
 
-size_t CountFound(service::IKeyWordControlSessionFactory& words, const std::vector<qor::WString>& chunks) {
+size_t CountFound(service::IKeyWordControlSessionFactory& words, const Chunks& chunks) {
     const auto session = qor::Fetch(words, &service::IKeyWordControlSessionFactory::CreateSession, u"");
     for (const qor::WString& chunk : chunks) session->SearchText(chunk);
     return qor::Fetch(*session, &service::IKeyWordControlSession::GetFoundKeyWords).size();
 }
 
 /// Searches the chunks with the words, both in UTF-16LE.
-void SearchWithService(State& state, const std::vector<std::string>& keyWords,
-                       const std::vector<qor::WString>& chunks) {
+void SearchWithService(State& state, const Words& keyWords, const Chunks& chunks) {
     host::Host host(wd::Module);
     const auto words = MakeService(host, keyWords);
-    for (auto _ : state) state.counters["found"] = CountFound(*words, chunks);
+    for (auto _ : state) state.counters["records"] = CountFound(*words, chunks);
     state.SetBytesProcessed(state.iterations() * BytesOf(chunks));
 }
 
-void KeyWordSearchText(State& state) {
-    if (HasTheData(state, state.range(0))) SearchWithService(state, KeyWords(state.range(0)), WideChunks());
-}
-BENCHMARK(KeyWordSearchText)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Arg(30000)->Arg(100000);
+using Database = std::unique_ptr<hs_database_t, decltype(&hs_free_database)>;
 
-std::unique_ptr<hs_database_t, decltype(&hs_free_database)> CompileForHyperscan(const std::vector<std::string>& words) {
-    std::vector<qor::WString> wide;
-    for (const std::string& word : words) wide.push_back(qor::text::NarrowToWide(word));
+/// Words of Latin letters match in either case, as the yardstick folds no others.
+Database CompileForHyperscan(const Words& words) {
     std::vector<const char*> patterns;
     std::vector<size_t> lengths;
-    std::vector<unsigned> ids, flags(words.size(), HS_FLAG_CASELESS);
-    for (const qor::WString& word : wide) {
+    std::vector<unsigned> ids, flags;
+    for (const std::u16string& word : words) {
         patterns.push_back(reinterpret_cast<const char*>(word.data()));
         lengths.push_back(word.size() * sizeof(char16_t));
         ids.push_back(ids.size());
+        flags.push_back(std::ranges::all_of(word, [](char16_t unit) { return unit < 0x80; }) ? HS_FLAG_CASELESS : 0);
     }
     hs_database_t* database = nullptr;
     hs_compile_error_t* error = nullptr;
@@ -136,124 +257,299 @@ std::unique_ptr<hs_database_t, decltype(&hs_free_database)> CompileForHyperscan(
     return {database, hs_free_database};
 }
 
-void KeyWordHyperscan(State& state) {
-    if (!HasTheData(state, state.range(0))) return;
-    const auto words = KeyWords(state.range(0));
+/// Scans the chunks as one stream.
+void ScanWithHyperscan(const hs_database_t& database, hs_scratch_t* scratch, const Chunks& chunks,
+                       match_event_handler onMatch, void* context) {
+    hs_stream_t* stream = nullptr;
+    hs_open_stream(&database, 0, &stream);
+    for (const qor::WString& chunk : chunks) {
+        hs_scan_stream(stream, reinterpret_cast<const char*>(chunk.data()), chunk.size() * sizeof(char16_t), 0, scratch,
+                       onMatch, context);
+    }
+    hs_close_stream(stream, scratch, onMatch, context);
+}
+
+/// Counts the matches that end at a whole unit: the yardstick also finds those that straddle two. Then checks that
+/// the service records as many, each word up to the bound of a session.
+void SearchWithHyperscan(State& state, const Words& words, const Chunks& chunks) {
     const auto database = CompileForHyperscan(words);
     hs_scratch_t* scratch = nullptr;
     qor::Check(hs_alloc_scratch(database.get(), &scratch) == HS_SUCCESS);
-    const auto& chunks = WideChunks();
-    const auto scan = [&](match_event_handler onMatch, void* context) {
-        hs_stream_t* stream = nullptr;
-        hs_open_stream(database.get(), 0, &stream);
-        for (const qor::WString& chunk : chunks) {
-            hs_scan_stream(stream, reinterpret_cast<const char*>(chunk.data()), chunk.size() * sizeof(char16_t), 0,
-                           scratch, onMatch, context);
-        }
-        hs_close_stream(stream, scratch, onMatch, context);
-    };
-    const auto count = [](unsigned, unsigned long long, unsigned long long, unsigned, void* found) {
-        ++*static_cast<size_t*>(found);
+    const auto count = [](unsigned, unsigned long long, unsigned long long end, unsigned, void* found) {
+        *static_cast<size_t*>(found) += end % 2 == 0;
         return 0;
     };
     size_t found = 0;
     for (auto _ : state) {
         found = 0;
-        scan(count, &found);
+        ScanWithHyperscan(*database, scratch, chunks, count, &found);
     }
+    state.counters["found"] = found;
     state.SetBytesProcessed(state.iterations() * BytesOf(chunks));
 
-    // The service records each word up to a bound, and is compared with a count that stops there too.
     struct Records {
         std::vector<uint32_t> ofWord;
         size_t count = 0;
     } records{std::vector<uint32_t>(words.size())};
-    scan(
-        [](unsigned id, unsigned long long, unsigned long long, unsigned, void* context) {
-            Records& records = *static_cast<Records*>(context);
-            if (records.ofWord[id]++ < service::IKeyWordControlSession::MostRecordsOfAWord) ++records.count;
-            return 0;
-        },
-        &records);
+    const auto record = [](unsigned id, unsigned long long, unsigned long long end, unsigned, void* context) {
+        Records& records = *static_cast<Records*>(context);
+        if (end % 2 == 0 && records.ofWord[id]++ < service::IKeyWordControlSession::MostRecordsOfAWord) ++records.count;
+        return 0;
+    };
+    ScanWithHyperscan(*database, scratch, chunks, record, &records);
     hs_free_scratch(scratch);
-    state.counters["found"] = records.count;
 
     host::Host host(wd::Module);
     if (CountFound(*MakeService(host, words), chunks) != records.count) state.SkipWithError("the counts differ");
 }
-BENCHMARK(KeyWordHyperscan)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Arg(30000)->Arg(100000);
 
-const bench::Ratio speeds[] = {
-    {"key words: speed against Hyperscan, 10 words", "KeyWordHyperscan/10", "KeyWordSearchText/10", bench::AtLeast{1}},
-    {"key words: speed against Hyperscan, 100 words", "KeyWordHyperscan/100", "KeyWordSearchText/100",
-     bench::AtLeast{1}},
-    {"key words: speed against Hyperscan, 1,000 words", "KeyWordHyperscan/1000", "KeyWordSearchText/1000",
-     bench::AtLeast{1}},
-    {"key words: speed against Hyperscan, 10,000 words", "KeyWordHyperscan/10000", "KeyWordSearchText/10000",
-     bench::AtLeast{1}},
-    {"key words: speed against Hyperscan, 30,000 words", "KeyWordHyperscan/30000", "KeyWordSearchText/30000",
-     bench::AtLeast{1}},
-    {"key words: speed against Hyperscan, 100,000 words", "KeyWordHyperscan/100000", "KeyWordSearchText/100000",
-     bench::AtLeast{1}},
+/// The lists and texts that both engines search, by the name of their benchmarks.
+struct Case {
+    Words (*words)(size_t count);
+    const Chunks& (*chunks)();
 };
 
-/// Words that begin with runs of up to 64 a, over a text of nothing but a.
-void KeyWordHostileText(State& state) {
-    if (!HasTheData(state, state.range(0))) return;
-    std::vector<std::string> words = KeyWords(state.range(0));
-    for (size_t i = 0; i < words.size(); ++i) words[i] = std::string(1 + i % 64, 'a') + words[i];
-    static const auto chunks = Chunked(std::string(TextBytes / sizeof(char16_t), 'a'));
-    SearchWithService(state, words, chunks);
+void ServiceSearch(State& state, Case what) {
+    const Words words = what.words(state.range(0));
+    if (HasTheData(state, words, state.range(0), what.chunks())) SearchWithService(state, words, what.chunks());
 }
-BENCHMARK(KeyWordHostileText)->Arg(100)->Arg(30000);
 
-/// One word of 100,000 letters over a body of 1 MB of its first letter, and over English.
-const std::string LongWord = std::string(99'999, 'a') + 'b';
-
-void KeyWordLongWord(State& state) {
-    static const auto chunks = Chunked(std::string(Megabyte / sizeof(char16_t), 'a'));
-    SearchWithService(state, {LongWord}, chunks);
+void HyperscanSearch(State& state, Case what) {
+    const Words words = what.words(state.range(0));
+    if (HasTheData(state, words, state.range(0), what.chunks())) SearchWithHyperscan(state, words, what.chunks());
 }
-BENCHMARK(KeyWordLongWord);
+
+constexpr Case English{EnglishWords, EnglishChunks};
+constexpr Case Chinese{ChineseWords, ChineseChunks};
+constexpr Case Russian{RussianWords, RussianChunks};
+constexpr Case RandomChinese{RandomChineseWords, RandomChineseChunks};
+
+/// 30,000 English words and as many Chinese ones as the argument says.
+Words MixedWords(size_t chinese) {
+    Words words = EnglishWords(30'000);
+    for (std::u16string& word : ChineseWords(chinese)) words.push_back(std::move(word));
+    return words;
+}
+
+Words MixedWordsCounted(size_t count) {
+    return count >= 30'000 ? MixedWords(count - 30'000) : Words{};
+}
+
+constexpr Case Mixed{MixedWordsCounted, EnglishChunks};
+
+#define KEY_WORD_BENCHMARKS(what, name, ...)                                              \
+    BENCHMARK_CAPTURE(ServiceSearch, what, what)->Name("KeyWordSearch" name) __VA_ARGS__; \
+    BENCHMARK_CAPTURE(HyperscanSearch, what, what)->Name("KeyWordHyperscan" name) __VA_ARGS__
+
+KEY_WORD_BENCHMARKS(English, "Text", ->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Arg(30000)->Arg(100000));
+KEY_WORD_BENCHMARKS(Chinese, "Chinese", ->Arg(1000)->Arg(20000));
+KEY_WORD_BENCHMARKS(Russian, "Russian", ->Arg(1000)->Arg(20000));
+KEY_WORD_BENCHMARKS(Mixed, "MixedInEnglish", ->Arg(50000));
+KEY_WORD_BENCHMARKS(RandomChinese, "ChineseAtRandom", ->Arg(20000));
+
+void KeyWordEveryLine(State& state) {
+    const Words words = EnglishWords(30'000);
+    if (HasTheData(state, words, 30'000, EnglishChunks())) {
+        SearchWithService(state, words, EnglishWithAWordInEveryLine(words));
+    }
+}
+BENCHMARK(KeyWordEveryLine);
+
+void KeyWordHyperscanEveryLine(State& state) {
+    const Words words = EnglishWords(30'000);
+    if (HasTheData(state, words, 30'000, EnglishChunks())) {
+        SearchWithHyperscan(state, words, EnglishWithAWordInEveryLine(words));
+    }
+}
+BENCHMARK(KeyWordHyperscanEveryLine);
+
+/// A word of 5,000 letters over a body of 1 MB of its letter: a match ends at nearly every unit. The yardstick takes
+/// no word of 10,000.
+const std::u16string LongWord(5'000, u'a');
+const Chunks& RunOfTheLongWordsLetter() {
+    static const auto chunks = Chunked(std::u16string(Megabyte / sizeof(char16_t), u'a'));
+    return chunks;
+}
+
+void KeyWordLongWordOverItsLetter(State& state) {
+    SearchWithService(state, {LongWord}, RunOfTheLongWordsLetter());
+}
+BENCHMARK(KeyWordLongWordOverItsLetter);
+
+void KeyWordHyperscanLongWordOverItsLetter(State& state) {
+    SearchWithHyperscan(state, {LongWord}, RunOfTheLongWordsLetter());
+}
+BENCHMARK(KeyWordHyperscanLongWordOverItsLetter);
 
 void KeyWordLongWordInEnglish(State& state) {
-    if (HasTheData(state, 0)) SearchWithService(state, {LongWord}, WideChunks());
+    if (HasTheData(state, {}, 0, EnglishChunks())) SearchWithService(state, {LongWord}, EnglishChunks());
 }
 BENCHMARK(KeyWordLongWordInEnglish);
 
+/// A word of 100,000 letters that ends in another, over a body of 1 MB of its first letter, and over English.
+const std::u16string LongNearMiss = std::u16string(99'999, u'a') + u'b';
+
+void KeyWordLongNearMiss(State& state) {
+    static const auto chunks = Chunked(std::u16string(Megabyte / sizeof(char16_t), u'a'));
+    SearchWithService(state, {LongNearMiss}, chunks);
+}
+BENCHMARK(KeyWordLongNearMiss);
+
+void KeyWordLongNearMissInEnglish(State& state) {
+    if (HasTheData(state, {}, 0, EnglishChunks())) SearchWithService(state, {LongNearMiss}, EnglishChunks());
+}
+BENCHMARK(KeyWordLongNearMissInEnglish);
+
+/// English words after runs of up to 64 a, over a text of nothing but a, and over English.
+Words AfterRunsOfA(size_t count) {
+    Words words = EnglishWords(count);
+    for (size_t i = 0; i < words.size(); ++i) words[i] = std::u16string(1 + i % 64, u'a') + words[i];
+    return words;
+}
+
+const Chunks& RunOfA() {
+    static const auto chunks = Chunked(std::u16string(TextUnits, u'a'));
+    return chunks;
+}
+
+constexpr Case RunsOfA{AfterRunsOfA, RunOfA};
+constexpr Case RunsOfAInEnglish{AfterRunsOfA, EnglishChunks};
+
+BENCHMARK_CAPTURE(ServiceSearch, RunsOfA, RunsOfA)->Name("KeyWordHostileText")->Arg(100)->Arg(30000);
+BENCHMARK_CAPTURE(ServiceSearch, RunsOfAInEnglish, RunsOfAInEnglish)
+    ->Name("KeyWordHostileListInEnglish")
+    ->Arg(100)
+    ->Arg(30000);
+
+const bench::Ratio speeds[] = {
+    {"key words: speed against Hyperscan, 10 English words", "KeyWordHyperscanText/10", "KeyWordSearchText/10",
+     bench::AtLeast{1}},
+    {"key words: the same, 100 words", "KeyWordHyperscanText/100", "KeyWordSearchText/100", bench::AtLeast{1}},
+    {"key words: the same, 1,000 words", "KeyWordHyperscanText/1000", "KeyWordSearchText/1000", bench::AtLeast{1}},
+    {"key words: the same, 10,000 words", "KeyWordHyperscanText/10000", "KeyWordSearchText/10000", bench::AtLeast{1}},
+    {"key words: the same, 30,000 words", "KeyWordHyperscanText/30000", "KeyWordSearchText/30000", bench::AtLeast{1}},
+    {"key words: the same, 100,000 words", "KeyWordHyperscanText/100000", "KeyWordSearchText/100000",
+     bench::AtLeast{1}},
+    {"key words: the same, 1,000 Chinese words over Chinese", "KeyWordHyperscanChinese/1000",
+     "KeyWordSearchChinese/1000", bench::AtLeast{1}},
+    {"key words: the same, 20,000 Chinese words over Chinese", "KeyWordHyperscanChinese/20000",
+     "KeyWordSearchChinese/20000", bench::AtLeast{1}},
+    {"key words: the same, 1,000 Russian words over Russian", "KeyWordHyperscanRussian/1000",
+     "KeyWordSearchRussian/1000", bench::AtLeast{1}},
+    {"key words: the same, 20,000 Russian words over Russian", "KeyWordHyperscanRussian/20000",
+     "KeyWordSearchRussian/20000", bench::AtLeast{1}},
+    {"key words: the same, 30,000 English and 20,000 Chinese words over English",
+     "KeyWordHyperscanMixedInEnglish/50000", "KeyWordSearchMixedInEnglish/50000", bench::AtLeast{1}},
+    {"key words: the same, 20,000 pairs of 20,000 characters over those at random",
+     "KeyWordHyperscanChineseAtRandom/20000", "KeyWordSearchChineseAtRandom/20000", bench::AtLeast{1}},
+    {"key words: the same, 30,000 words over English with one in every line", "KeyWordHyperscanEveryLine",
+     "KeyWordEveryLine", bench::AtLeast{1}},
+    {"key words: the same, a word of 5,000 letters over 1 MB of its letter", "KeyWordHyperscanLongWordOverItsLetter",
+     "KeyWordLongWordOverItsLetter", bench::AtLeast{1}},
+};
+
 /// The time that a list takes to be ready for its first search.
-void KeyWordBuild(State& state) {
-    if (!HasTheData(state, state.range(0))) return;
+void ServiceBuild(State& state, Case what) {
+    const Words words = what.words(state.range(0));
+    if (!HasTheData(state, words, state.range(0), what.chunks())) return;
     host::Host host(wd::Module);
-    const auto words = KeyWords(state.range(0));
     for (auto _ : state) MakeService(host, words);
 }
-BENCHMARK(KeyWordBuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void KeyWordHyperscanBuild(State& state) {
-    if (!HasTheData(state, state.range(0))) return;
-    const auto words = KeyWords(state.range(0));
+void HyperscanBuild(State& state, Case what) {
+    const Words words = what.words(state.range(0));
+    if (!HasTheData(state, words, state.range(0), what.chunks())) return;
     for (auto _ : state) CompileForHyperscan(words);
 }
-BENCHMARK(KeyWordHyperscanBuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(ServiceBuild, English, English)
+    ->Name("KeyWordBuild")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HyperscanBuild, English, English)
+    ->Name("KeyWordHyperscanBuild")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ServiceBuild, Chinese, Chinese)
+    ->Name("KeyWordBuildChinese")
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HyperscanBuild, Chinese, Chinese)
+    ->Name("KeyWordHyperscanBuildChinese")
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
+
+/// The heap that a list holds once it is ready, and what the yardstick holds to search a stream with it.
+void ServiceMemory(State& state, Case what) {
+    const Words words = what.words(state.range(0));
+    if (!HasTheData(state, words, state.range(0), what.chunks())) return;
+    host::Host host(wd::Module);
+    for (auto _ : state) {
+        const size_t before = bench::HeapBytesInUse();
+        const auto made = MakeService(host, words);
+        state.counters["heap_bytes"] = static_cast<double>(bench::HeapBytesInUse() - before);
+    }
+}
+
+void HyperscanMemory(State& state, Case what) {
+    const Words words = what.words(state.range(0));
+    if (!HasTheData(state, words, state.range(0), what.chunks())) return;
+    for (auto _ : state) {
+        const size_t before = bench::HeapBytesInUse();
+        const auto database = CompileForHyperscan(words);
+        hs_scratch_t* scratch = nullptr;
+        hs_stream_t* stream = nullptr;
+        qor::Check(hs_alloc_scratch(database.get(), &scratch) == HS_SUCCESS);
+        hs_open_stream(database.get(), 0, &stream);
+        state.counters["heap_bytes"] = static_cast<double>(bench::HeapBytesInUse() - before);
+        hs_close_stream(stream, scratch, nullptr, nullptr);
+        hs_free_scratch(scratch);
+    }
+}
+
+#define KEY_WORD_MEMORY(what, name, count)                                                               \
+    BENCHMARK_CAPTURE(ServiceMemory, what, what)->Name("KeyWordMemory" name)->Arg(count)->Iterations(1); \
+    BENCHMARK_CAPTURE(HyperscanMemory, what, what)->Name("KeyWordHyperscanMemory" name)->Arg(count)->Iterations(1)
+
+KEY_WORD_MEMORY(English, "English", 100000);
+KEY_WORD_MEMORY(Chinese, "Chinese", 20000);
+KEY_WORD_MEMORY(Russian, "Russian", 20000);
+KEY_WORD_MEMORY(Mixed, "Mixed", 50000);
 
 constexpr bench::AtMost Twice{2};
 
 const bench::Ratio hostile[] = {
-    {"key words: a byte of aaaa... against one of English, 100 words", "KeyWordHostileText/100",
-     "KeyWordSearchText/100", Twice},
-    {"key words: the same with 30,000 words", "KeyWordHostileText/30000", "KeyWordSearchText/30000", Twice},
-    {"key words: a byte of aaaa... with a word of 100,000 letters against one of English with it", "KeyWordLongWord",
-     "KeyWordLongWordInEnglish", Twice},
-    {"key words: the same against one of English with 10 words", "KeyWordLongWord", "KeyWordSearchText/10", Twice},
+    {"key words: a byte of aaaa... against one of English, 100 words after runs of a", "KeyWordHostileText/100",
+     "KeyWordHostileListInEnglish/100", Twice},
+    {"key words: the same with 30,000 words", "KeyWordHostileText/30000", "KeyWordHostileListInEnglish/30000", Twice},
+    {"key words: a byte with a word in every line against one of English, 30,000 words", "KeyWordEveryLine",
+     "KeyWordSearchText/30000", Twice},
+    {"key words: a byte of aaaa... with a word of 5,000 a against one of English with it",
+     "KeyWordLongWordOverItsLetter", "KeyWordLongWordInEnglish", Twice},
+    {"key words: the same with a word of 99,999 a and a b", "KeyWordLongNearMiss", "KeyWordLongNearMissInEnglish",
+     Twice},
+    {"key words: a byte of English, 30,000 English and 20,000 Chinese words against the English ones alone",
+     "KeyWordSearchMixedInEnglish/50000", "KeyWordSearchText/30000", bench::AtMost{1.3}},
     {"key words: the time to build 10,000 words against Hyperscan's", "KeyWordBuild/10000",
      "KeyWordHyperscanBuild/10000", bench::AtMost{1}},
     {"key words: the same for 100,000 words", "KeyWordBuild/100000", "KeyWordHyperscanBuild/100000", bench::AtMost{1}},
+    {"key words: the same for 20,000 Chinese words", "KeyWordBuildChinese/20000", "KeyWordHyperscanBuildChinese/20000",
+     bench::AtMost{1}},
+    {"key words: the heap of 100,000 English words against Hyperscan's", "KeyWordMemoryEnglish/100000",
+     "KeyWordHyperscanMemoryEnglish/100000", bench::AtMost{1}},
+    {"key words: the same for 20,000 Chinese words", "KeyWordMemoryChinese/20000",
+     "KeyWordHyperscanMemoryChinese/20000", bench::AtMost{1}},
+    {"key words: the same for 20,000 Russian words", "KeyWordMemoryRussian/20000",
+     "KeyWordHyperscanMemoryRussian/20000", bench::AtMost{1}},
+    {"key words: the same for 30,000 English and 20,000 Chinese words", "KeyWordMemoryMixed/50000",
+     "KeyWordHyperscanMemoryMixed/50000", bench::AtMost{1}},
 };
 
 /// A body of so many megabytes of one chunk, through a session of key-word control.
 void SendBody(State& state, const std::string& word, const std::string& chunk) {
-    if (!HasTheData(state, 0)) return;
+    if (EnglishFortunes().empty()) return state.SkipWithError("text is missing: make bench installs it");
     using namespace wd::key_word_control;
     struct Sink : host::Service<IKeyWordControlEventsSink> {
         qor::ResultCode OnKeyWordFound(const wd::UserId*, const KeyWordEventRecord*) override {
@@ -277,14 +573,18 @@ void SendBody(State& state, const std::string& word, const std::string& chunk) {
     state.SetBytesProcessed(state.iterations() * size);
 }
 
+std::string EnglishBytes(size_t length) {
+    return Repeated(EnglishFortunes(), length);
+}
+
 void KeyWordCleanBody(State& state) {
-    SendBody(state, "absent word", EnglishText(ChunkBytes));
+    SendBody(state, "absent word", EnglishBytes(ChunkBytes));
 }
 BENCHMARK(KeyWordCleanBody)->Arg(1)->Arg(16);
 
 void KeyWordInEveryChunk(State& state) {
     const std::string word = "present word";
-    SendBody(state, word, EnglishText(ChunkBytes - word.size()) + word);
+    SendBody(state, word, EnglishBytes(ChunkBytes - word.size()) + word);
 }
 BENCHMARK(KeyWordInEveryChunk)->Arg(1)->Arg(16);
 
@@ -295,7 +595,7 @@ BENCHMARK(KeyWordNearMisses)->Arg(1)->Arg(16);
 
 void KeyWordEscapedUrl(State& state) {
     host::Host host(wd::Module);
-    const auto words = MakeService(host, KeyWords(100));
+    const auto words = MakeService(host, EnglishWords(100));
     qor::WString url = u"%";
     while (url.size() < state.range(0) * Kilobyte) url += u"25";
     for (auto _ : state) qor::Fetch(*words, &service::IKeyWordControlSessionFactory::CreateSession, url);

@@ -1,5 +1,9 @@
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <string_view>
+
+#include <malloc.h>
 
 #include "bench/bench.h"
 
@@ -33,22 +37,42 @@ class Reporter : public benchmark::ConsoleReporter {
 public:
     Reporter() : ConsoleReporter(OO_None) {}
 
+    /// Shows the median of the repetitions of a benchmark, and keeps the cost of each.
     void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
+        std::vector<Run> shown;
         for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median") shown.push_back(run);
+                continue;
+            }
+            if (runs.size() == 1) shown.push_back(run);
+            if (run.error_occurred) continue;
             const std::string& arguments = run.run_name.args;
-            costs_[run.run_name.function_name + (arguments.empty() ? "" : "/") + arguments] = CostOf(run);
+            costs_[run.run_name.function_name + (arguments.empty() ? "" : "/") + arguments].push_back(CostOf(run));
         }
+        ConsoleReporter::ReportRuns(shown);
     }
 
+    /// The median of the ratios of the costs of each repetition, the first of one with the first of the other and so
+    /// on, and their range.
     void Finalize() override {
-        std::printf("\n%-84s %8s   %s\n", "Ratio", "Measured", "Goal");
+        std::printf("\n%-100s %8s %15s   %s\n", "Ratio", "Median", "Range", "Goal");
         for (const auto& [title, numerator, denominator, limit, isUpperLimit] : RatioRows()) {
             if (!costs_.contains(numerator) || !costs_.contains(denominator)) continue;
-            const double ratio = costs_[numerator] / costs_[denominator];
-            const bool isMet = isUpperLimit ? ratio <= limit : ratio >= limit;
-            std::printf("%-84s %8.2f   at %s %g%s\n", title.c_str(), ratio, isUpperLimit ? "most" : "least", limit,
-                        isMet ? "" : "  MISSED");
+            const std::vector<double>& above = costs_[numerator];
+            const std::vector<double>& below = costs_[denominator];
+            std::vector<double> ratios;
+            for (size_t run = 0; run < std::min(above.size(), below.size()); ++run) {
+                ratios.push_back(above[run] / below[run]);
+            }
+            std::ranges::sort(ratios);
+            const double median = ratios.size() % 2 ? ratios[ratios.size() / 2]
+                                                    : (ratios[ratios.size() / 2 - 1] + ratios[ratios.size() / 2]) / 2;
+            const bool isMet = isUpperLimit ? median <= limit : median >= limit;
+            char range[32];
+            std::snprintf(range, sizeof range, "%.2f-%.2f", ratios.front(), ratios.back());
+            std::printf("%-100s %8.2f %15s   at %s %g%s\n", title.c_str(), median, range,
+                        isUpperLimit ? "most" : "least", limit, isMet ? "" : "  MISSED");
         }
     }
 
@@ -59,7 +83,7 @@ private:
         return run.real_accumulated_time / run.iterations;
     }
 
-    std::map<std::string, double> costs_;
+    std::map<std::string, std::vector<double>> costs_;
 };
 
 }  // namespace
@@ -78,6 +102,11 @@ RunningProduct::RunningProduct(std::string_view scenario) {
     qor::CheckResult(product.Start());
 }
 
+size_t HeapBytesInUse() {
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+
 AllocationCounter::AllocationCounter(benchmark::State& state) : state_(state), before_(allocations) {}
 
 AllocationCounter::~AllocationCounter() {
@@ -86,8 +115,21 @@ AllocationCounter::~AllocationCounter() {
 
 }  // namespace bench
 
+/// Unless told otherwise, each benchmark runs five times, its runs in a random order among those of the others, so that
+/// what else the machine does weighs on all alike.
 int main(int count, char** arguments) {
-    benchmark::Initialize(&count, arguments);
+    std::vector<char*> withDefaults(arguments, arguments + count);
+    const auto isGiven = [&](std::string_view flag) {
+        return std::ranges::any_of(withDefaults,
+                                   [&](const char* given) { return std::string_view(given).starts_with(flag); });
+    };
+    static char repetitions[] = "--benchmark_repetitions=5";
+    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    if (!isGiven("--benchmark_repetitions")) withDefaults.push_back(repetitions);
+    if (!isGiven("--benchmark_enable_random_interleaving")) withDefaults.push_back(interleaving);
+    count = static_cast<int>(withDefaults.size());
+    withDefaults.push_back(nullptr);
+    benchmark::Initialize(&count, withDefaults.data());
     bench::Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 }

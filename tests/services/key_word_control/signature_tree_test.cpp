@@ -284,6 +284,82 @@ TEST(LiteralTable, FindsWhatANaiveSearchFindsInLongListsAndHostileTexts) {
     }
 }
 
+TEST(LiteralTable, FindsWhatANaiveSearchFindsInEveryScriptAndCase) {
+    std::mt19937 random(4);
+    // Lower case for Latin, Latin-1 and Cyrillic capitals; every other unit stands for itself.
+    const auto folding = std::make_unique<LiteralTable::Folding>();
+    for (size_t unit = 0; unit < folding->size(); ++unit) {
+        const bool isCapital = (u'A' <= unit && unit <= u'Z') || (0xc0 <= unit && unit <= 0xde && unit != 0xd7) ||
+                               (0x410 <= unit && unit <= 0x42f);
+        (*folding)[unit] = static_cast<char16_t>(isCapital ? unit + 0x20 : unit);
+    }
+    const auto fold = [&](Units text) {
+        for (char16_t& unit : text) unit = (*folding)[unit];
+        return text;
+    };
+    const auto upper = [](char16_t unit) {
+        const bool hasCapital = (u'a' <= unit && unit <= u'z') || (0xe0 <= unit && unit <= 0xfe && unit != 0xf7) ||
+                                (0x430 <= unit && unit <= 0x44f);
+        return static_cast<char16_t>(hasCapital ? unit - 0x20 : unit);
+    };
+
+    struct Script {
+        char16_t first;
+        size_t units;
+    };
+    // Few letters make deep states with rows; thousands of characters make states without them, and a sparse filter.
+    const Script latin{u'a', 26}, accented{0xe0, 16}, cyrillic{0x430, 32}, chinese{0x4e00, 3000}, rare{0x9000, 20'000};
+    const std::vector<std::vector<Script>> lists = {
+        {latin},
+        {cyrillic},
+        {chinese},
+        {rare},
+        {latin, chinese},
+        {cyrillic, latin, accented},
+        {latin, cyrillic, chinese},
+    };
+    for (int round = 0; round < 70; ++round) {
+        const std::vector<Script>& scripts = lists[round % lists.size()];
+        const auto unitOf = [&](const Script& script) {
+            return static_cast<char16_t>(script.first + random() % script.units);
+        };
+        const auto anyUnit = [&] { return unitOf(scripts[random() % scripts.size()]); };
+
+        UnitTexts words;
+        std::set<Units> seen;
+        for (size_t count = 1 + random() % (round % 3 == 0 ? 3000 : 60); words.size() < count;) {
+            const Units stem = words.empty() ? u"" : words[random() % words.size()].substr(0, random() % 6);
+            Units word = stem;
+            // Mostly in one script, as words are; sometimes mixed.
+            const Script& script = scripts[random() % scripts.size()];
+            for (size_t length = stem.size() + 1 + random() % 5; word.size() < length;) {
+                word += random() % 8 ? unitOf(script) : anyUnit();
+            }
+            if (seen.insert(word).second) words.push_back(word);
+        }
+
+        // The words in either case among units of the list's scripts, of other scripts, and of none.
+        Units text;
+        while (text.size() < 6000) {
+            Units word = words[random() % words.size()];
+            if (random() % 2) std::ranges::transform(word, word.begin(), upper);
+            text += word;
+            for (size_t gap = random() % 6; gap > 0; --gap) {
+                const unsigned kind = random() % 10;
+                text += kind < 6 ? anyUnit() : kind < 8 ? upper(anyUnit()) : kind < 9 ? u' ' : unitOf(chinese);
+            }
+        }
+
+        const Tree tree(SignaturesOf(words));
+        const Hits expected = SearchNaively(words, fold(text));
+        for (const size_t rowBytes : {LiteralTable::MaxRowBytes, size_t{4096}, size_t{0}}) {
+            const auto table = LiteralTable::Derive(*tree.context, folding.get(), rowBytes);
+            ASSERT_TRUE(table);
+            ASSERT_EQ(Search(*table, Cut(text, random)), expected) << "round " << round << ", " << rowBytes << " bytes";
+        }
+    }
+}
+
 TEST(LiteralTable, TakesMemoryInProportionToTheWords) {
     // Each of the many units is a column: a full row for every state would take gigabytes.
     std::mt19937 random(3);

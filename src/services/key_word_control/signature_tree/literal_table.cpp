@@ -1,6 +1,7 @@
 #include "services/key_word_control/signature_tree/literal_table.h"
 
 #include <algorithm>
+#include <bit>
 #include <bitset>
 
 #include "services/key_word_control/signature_tree/context.h"
@@ -37,7 +38,7 @@ struct LiteralTable::Trie {
     /// False when the tree has what no table can stand for. The children of a vertex are in the order of their units.
     bool Read(TreeNode& root) {
         vertices.push_back({.place = {&root}});
-        for (State state = Start; state < vertices.size(); ++state) {
+        for (State state = Root; state < vertices.size(); ++state) {
             firstChild.push_back(static_cast<uint32_t>(vertices.size()));
             const Vertex parent = vertices[state];
             if (HasEdges(parent.place)) return false;
@@ -69,7 +70,7 @@ std::unique_ptr<const LiteralTable> LiteralTable::Derive(const TreeContext& tree
                                                          size_t rowBytes) {
     if (!tree.root) return nullptr;
     Trie trie;
-    if (!trie.Read(*tree.root) || trie.usedUnits.all()) return nullptr;
+    if (!trie.Read(*tree.root) || trie.usedUnits.all() || trie.vertices.size() > MostStates) return nullptr;
     return std::unique_ptr<const LiteralTable>(new LiteralTable(trie, folding, rowBytes));
 }
 
@@ -102,50 +103,117 @@ LiteralTable::LiteralTable(const Trie& trie, const Folding* folding, size_t rowB
     }
 
     const size_t states = trie.vertices.size();
-    rowStates_ = static_cast<State>(std::clamp<size_t>(rowBytes / (classes_ * sizeof(State)), 1, states));
-    rows_.assign(rowStates_ * classes_, Start);
     nodes_.resize(states + 1);
-    for (State state = Start; state <= states; ++state) nodes_[state].firstChild = trie.firstChild[state];
+    for (State state = Root; state <= states; ++state) nodes_[state].firstChild = trie.firstChild[state];
     matches_.reserve(trie.signatures);
     longestSignature_ = trie.vertices.back().depth;
     depths_.reserve(states);
     for (const Trie::Vertex& vertex : trie.vertices) depths_.push_back(vertex.depth);
+    // Each state deeper than the root's children ends a pair.
+    filter_.Reset(classes_, states - nodes_[1].firstChild);
+
+    // Until the end the rows hold numbers of states, not their names.
+    rows_ = {Root, static_cast<State>(classes_)};
+    rows_.resize(Start + classes_, Root);
+    rowOf_.assign(states, NoRow);
+    rowOf_[Root] = Start;
+    const size_t rowEntries = std::clamp<size_t>(rowBytes / sizeof(State), rows_.size(), MostStates);
+    // The classes of small alphabets, and the highest class that may lead a state elsewhere than the root: of its
+    // children, or of its failure. Only a state whose highest is of a small alphabet has a row.
+    const auto smallAlphabets = std::ranges::lower_bound(units, LargeAlphabets) - units.begin();
+    rowLength_ = static_cast<State>(std::min<size_t>(1 + smallAlphabets, MaxRowLength));
+    std::vector<uint16_t> highest(states, OtherUnits);
+    const std::vector<bool> mayHaveRow = ChooseRows((rowEntries - rows_.size()) / (RowHead + rowLength_));
 
     // A child's failure is where its parent's failure goes on its unit. Both failures are shallower than the child, so
     // their rows, links and matches are complete by then.
-    for (State state = Start; state < states; ++state) {
+    for (State state = Root; state < states; ++state) {
         const State failure = nodes_[state].failure;
-        const std::span row(rows_.data() + state * classes_, state < rowStates_ ? classes_ : 0);
-        if (state != Start && !row.empty()) {
-            std::ranges::copy(std::span(rows_.data() + failure * classes_, classes_), row.begin());
+        const uint32_t firstChild = nodes_[state].firstChild, endChild = nodes_[state + 1].firstChild;
+        if (state != Root) {
+            highest[state] = failure == Root ? OtherUnits : highest[failure];
+            if (firstChild != endChild) {
+                highest[state] = std::max(highest[state], ownClasses[trie.vertices[endChild - 1].unit]);
+            }
+            if (mayHaveRow[state] && highest[state] < rowLength_ && rowLength_ > 1) {
+                rows_.push_back(state);
+                rows_.push_back(rowLength_);
+                rowOf_[state] = static_cast<uint32_t>(rows_.size());
+                for (size_t unitClass = 0; unitClass < rowLength_; ++unitClass) {
+                    rows_.push_back(NextOnClass(failure, static_cast<uint16_t>(unitClass)));
+                }
+            }
         }
-        for (State child = nodes_[state].firstChild; child < nodes_[state + 1].firstChild; ++child) {
+        const uint32_t row = rowOf_[state];
+        for (State child = firstChild; child < endChild; ++child) {
             const Trie::Vertex& vertex = trie.vertices[child];
             Node& node = nodes_[child];
             node.unitClass = ownClasses[vertex.unit];
-            node.failure = state == Start ? Start : NextOnClass(failure, node.unitClass) & ~EndsMatch;
+            node.failure = state == Root ? Root : NextOnClass(failure, node.unitClass) & ~EndsMatch;
+            node.handle = child;
             firstMatch_[child] = firstMatch_[node.failure];
             if (vertex.id != 0) {
                 matches_.push_back({vertex.id, firstMatch_[child]});
                 firstMatch_[child] = static_cast<uint32_t>(matches_.size() - 1);
             }
             node.endsMatch = firstMatch_[child] != NoMatch;
-            if (!row.empty()) row[node.unitClass] = node.endsMatch ? child | EndsMatch : child;
+            if (state != Root) filter_.Add(nodes_[state].unitClass, node.unitClass);
+            if (row != NoRow) rows_[row + node.unitClass] = node.endsMatch ? child | EndsMatch : child;
+        }
+    }
+
+    // Now each state gets its name, and the rows the names of the states to which they lead. Where only the root has
+    // a row, it too goes by the filter, which is as fast, and is foretold with no change between the two ways.
+    for (State state = Root; state < states; ++state) {
+        const bool hasRow = rowOf_[state] != NoRow && (state != Root || rowLength_ > 1);
+        nodes_[state].handle = hasRow ? rowOf_[state] : state | ByFilter;
+    }
+    for (size_t head = 0; head < rows_.size(); head += RowHead + rows_[head + 1]) {
+        for (State& next : std::span(rows_).subspan(head + RowHead, rows_[head + 1])) {
+            next = nodes_[next & ~EndsMatch].handle | (next & EndsMatch);
         }
     }
 }
 
+/// Those with many children first, which a text that stays among them would otherwise search at length, as aaaa...
+/// searches a^64 and a^63 with words after runs of a; then the others that have children, and then the leaves, each
+/// breadth first, and so the shallowest first.
+std::vector<bool> LiteralTable::ChooseRows(size_t rows) const {
+    constexpr uint32_t ManyChildren = 8;
+    std::vector<bool> chosen(nodes_.size() - 1);
+    for (const uint32_t fewest : {ManyChildren, uint32_t{1}, uint32_t{0}}) {
+        for (State state = Root + 1; state < chosen.size() && rows > 0; ++state) {
+            if (chosen[state] || nodes_[state + 1].firstChild - nodes_[state].firstChild < fewest) continue;
+            chosen[state] = true;
+            --rows;
+        }
+    }
+    return chosen;
+}
+
+void LiteralTable::PairFilter::Reset(size_t classes, size_t pairs) {
+    constexpr size_t BitsForEachPair = 32, FewestBits = 4096, MostBits = size_t{1} << 23;
+    const size_t hashedBits =
+        std::clamp(std::bit_ceil(BitsForEachPair * std::max<size_t>(pairs, 1)), FewestBits, MostBits);
+    const bool isExact = uint64_t{classes} * classes <= hashedBits;
+    classes_ = isExact ? classes : 0;
+    shift_ = 64 - std::countr_zero(hashedBits);
+    bits_.assign(((isExact ? classes * classes : hashedBits) + 63) / 64, 0);
+}
+
 size_t LiteralTable::MemoryBytes() const {
-    return classPages_.size() * sizeof(classPages_[0]) + rows_.size() * sizeof(State) + nodes_.size() * sizeof(Node) +
+    return classPages_.size() * sizeof(classPages_[0]) + rows_.size() * sizeof(State) +
+           rowOf_.size() * sizeof(uint32_t) + filter_.MemoryBytes() + nodes_.size() * sizeof(Node) +
            firstMatch_.size() * sizeof(uint32_t) + matches_.size() * sizeof(Match) + depths_.size() * sizeof(uint32_t);
 }
 
-/// A state without a row falls back along its failures to one that has one, unless a child takes the unit. Children
-/// are in the order of their units, and so of their classes: those after the first few are searched by halves.
+/// Of a state without marks. A state without a row falls back along its failures to one that has one, unless a child
+/// takes the unit. Children are in the order of their units, and so of their classes: those after the first few are
+/// searched by halves.
 LiteralTable::State LiteralTable::NextWithoutRow(State state, uint16_t unitClass) const {
     constexpr ptrdiff_t FewChildren = 8;
-    while (state >= rowStates_) {
-        if (unitClass == OtherUnits) return Start;
+    while (rowOf_[state] == NoRow) {
+        if (unitClass == OtherUnits) return nodes_[Root].handle;
         const Node* const first = &nodes_[nodes_[state].firstChild];
         const Node* const last = &nodes_[nodes_[state + 1].firstChild];
         const auto isBefore = [unitClass](const Node& child) { return child.unitClass < unitClass; };
@@ -154,20 +222,19 @@ LiteralTable::State LiteralTable::NextWithoutRow(State state, uint16_t unitClass
         while (child != fewEnd && isBefore(*child)) ++child;
         if (child == fewEnd) child = std::partition_point(child, last, isBefore);
         if (child != last && child->unitClass == unitClass) {
-            const auto next = static_cast<State>(child - nodes_.data());
-            return child->endsMatch ? next | EndsMatch : next;
+            return child->handle | (child->endsMatch ? EndsMatch : 0);
         }
         state = nodes_[state].failure;
     }
-    return rows_[state * classes_ + unitClass];
+    return NextOnClass(state, unitClass);
 }
 
 inline LiteralTable::State LiteralTable::Step(State state, std::span<const char16_t> text, size_t offset,
                                               std::vector<Hit>& hits) const {
-    state = Next(state, text[offset]);
+    state = Next(state, text, offset);
     if (state & EndsMatch) [[unlikely]] {
         state &= ~EndsMatch;
-        AddHits(state, offset + 1, hits);
+        AddHits(NumberOf(state), offset + 1, hits);
     }
     return state;
 }
@@ -194,15 +261,15 @@ size_t LiteralTable::SearchInLanes(State& state, std::span<const char16_t> text,
     constexpr size_t Lanes = 4;
     const size_t stretch = text.size() / Lanes;
     const size_t runUp = std::min(longestSignature_, stretch / Lanes);
-    if (stretch < Lanes * Lanes || depths_[state] > runUp) return 0;
+    if (stretch < Lanes * Lanes || depths_[NumberOf(state)] > runUp) return 0;
 
     // A lane finds its state by a short run-up, which is the whole of the longest signature unless that is long.
     std::array<Lane, Lanes> lanes;
     for (size_t lane = 0; lane < Lanes; ++lane) {
         lanes[lane].first = lane * stretch;
         lanes[lane].start = lane == 0 ? state : Start;
-        for (const char16_t unit : text.first(lanes[lane].first).last(lane == 0 ? 0 : runUp)) {
-            lanes[lane].start = Next(lanes[lane].start, unit) & ~EndsMatch;
+        for (size_t offset = lane == 0 ? 0 : lanes[lane].first - runUp; offset < lanes[lane].first; ++offset) {
+            lanes[lane].start = Next(lanes[lane].start, text, offset) & ~EndsMatch;
         }
         lanes[lane].state = lanes[lane].start;
     }
@@ -228,7 +295,7 @@ void LiteralTable::Resume(State from, std::span<const char16_t> text, size_t str
     size_t offset = lane.first;
     for (State state = from; offset < lane.first + stretch;) {
         state = Step(state, text, offset++, hits);
-        if (depths_[state] <= offset - lane.first + runUp) break;
+        if (depths_[NumberOf(state)] <= offset - lane.first + runUp) break;
         if (offset == lane.first + stretch) lane.state = state;
     }
     std::erase_if(lane.hits, [&](const Hit& hit) { return hit.end <= offset; });

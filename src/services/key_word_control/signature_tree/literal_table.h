@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "services/key_word_control/signature_tree/signature_tree.h"
@@ -13,21 +14,33 @@ namespace wd::services::key_word_control::signature_tree {
 /// that a searcher finds at even offsets, at a cost for each unit that is bounded whatever the words and the text: a
 /// failure only ever leads to a shallower state, so a unit costs at most two steps on average, each a look-up in a row
 /// or a search among the children of a state, by halves where they are many. Its memory grows with the words, not
-/// with their states times their alphabet: the shallow states, in which a text spends its time, have a full row of
-/// transitions, and the deeper ones only their children and a failure link. Immutable, and independent of its tree.
+/// with their states times their alphabet. The units of the words are numbered densely, in classes, in the order of
+/// the units, so that Latin, Cyrillic and other small alphabets come before the thousands of characters of Chinese,
+/// Japanese and Korean. The root has a row of transitions over every class; so do, as far as the rows' bytes allow,
+/// the states with many children and the shallow ones, in which a text spends its time, but only over the classes of
+/// small alphabets, and only where no other class can lead them elsewhere than the root does. So the states of a list's
+/// Latin words keep short rows however many Chinese characters the list has. The other states have their children and a
+/// failure link, and a filter of the pairs of units that follow each other in a word lets most units of a large
+/// alphabet pass them by. Immutable, and independent of its tree.
 class LiteralTable {
 public:
     /// Where a stream stands between two buffers.
     using State = uint32_t;
-    static constexpr State Start = 0;
+    static constexpr State Start = 2;  ///< The root, by the offset of its row.
 
     struct Hit {
         uint32_t id;
         size_t end;  ///< The offset in the buffer, in units, after the last unit.
     };
 
-    /// The most that the full rows take, unless asked otherwise. Those of the root are always there.
+    /// The most that the rows take, unless asked otherwise. The root's is always there.
     static constexpr size_t MaxRowBytes = 4 << 20;
+
+    /// The most classes in the row of a state other than the root.
+    static constexpr size_t MaxRowLength = 256;
+
+    /// The units from which on alphabets are large: the characters of China, Japan and Korea.
+    static constexpr char16_t LargeAlphabets = 0x2e80;
 
     /// The unit for which each unit of a text stands, as the lower case of each.
     using Folding = std::array<char16_t, 65536>;
@@ -47,12 +60,38 @@ public:
 private:
     struct Trie;
 
-    /// A state that has no full row.
     struct Node {
         uint32_t firstChild;  ///< The children of consecutive states are consecutive, so the next node's ends them.
         State failure;        ///< The longest proper suffix that is a state.
         uint16_t unitClass;   ///< That leads to it.
         bool endsMatch;
+        State handle;  ///< How transitions and streams name it.
+    };
+
+    /// A set of pairs of classes that may give false positives, but no false negatives: where a unit and the one
+    /// before it are no pair of consecutive units of a signature, the text's longest suffix that is a state is at most
+    /// one unit long, whatever the state was, and so the root's row tells the state.
+    class PairFilter {
+    public:
+        void Reset(size_t classes, size_t pairs);
+        void Add(uint16_t first, uint16_t second) {
+            bits_[Index(first, second) / 64] |= uint64_t{1} << Index(first, second) % 64;
+        }
+        bool MayHave(uint16_t first, uint16_t second) const {
+            return bits_[Index(first, second) / 64] >> Index(first, second) % 64 & 1;
+        }
+        size_t MemoryBytes() const { return bits_.size() * sizeof(uint64_t); }
+
+    private:
+        /// Exact where every pair has a bit of its own; else hashed.
+        size_t Index(uint16_t first, uint16_t second) const {
+            if (classes_ != 0) return first * classes_ + second;
+            return static_cast<size_t>((uint64_t{first} << 16 | second) * 0x9e3779b97f4a7c15 >> shift_);
+        }
+
+        std::vector<uint64_t> bits_;
+        size_t classes_ = 0;
+        unsigned shift_ = 0;
     };
 
     /// The signatures that end in one state are chained from the longest to the shortest.
@@ -61,18 +100,43 @@ private:
         uint32_t next;
     };
 
+    // A state with a row is named by the offset of its row in `rows_`; before the row lie the state's number and the
+    // row's length. Any other is named by its number, marked `ByFilter`.
     static constexpr State EndsMatch = 0x80000000;  ///< Marks a transition into a state that has matches.
+    static constexpr State ByFilter = 0x40000000;
+    static constexpr State MostStates = ByFilter;
+    static constexpr size_t RowHead = 2;
+    static constexpr State Root = 0;  ///< The root's number.
     static constexpr uint32_t NoMatch = 0xffffffff;
+    static constexpr uint32_t NoRow = 0xffffffff;
     static constexpr uint16_t OtherUnits = 0;  ///< The class of the units that no signature has.
 
     LiteralTable(const Trie& trie, const Folding* folding, size_t rowBytes);
+    std::vector<bool> ChooseRows(size_t rows) const;
 
     uint16_t ClassOf(char16_t unit) const { return pages_[unit >> 8][unit & 0xff]; }
 
-    /// With `EndsMatch` when the state reached has matches.
-    State Next(State state, char16_t unit) const { return NextOnClass(state, ClassOf(unit)); }
+    /// The number of a state from its name, without `EndsMatch`.
+    State NumberOf(State state) const { return state & ByFilter ? state & ~ByFilter : rows_[state - RowHead]; }
+
+    /// The state after the unit at `offset`, with `EndsMatch` when it has matches. A state without a row goes where
+    /// the root goes unless the unit before and this one are a pair of the filter; so most units of a large alphabet
+    /// cost a look-up in the filter and in the root's row, neither of which waits for the state.
+    State Next(State state, std::span<const char16_t> text, size_t offset) const {
+        const uint16_t unitClass = ClassOf(text[offset]);
+        if (state & ByFilter) {
+            const State number = state & ~ByFilter;
+            const uint16_t before = offset > 0 ? ClassOf(text[offset - 1]) : nodes_[number].unitClass;
+            return filter_.MayHave(before, unitClass) ? NextWithoutRow(number, unitClass) : rows_[Start + unitClass];
+        }
+        return unitClass < rowLength_ ? rows_[state + unitClass] : rows_[Start + unitClass];
+    }
+
+    /// From a state by its number.
     State NextOnClass(State state, uint16_t unitClass) const {
-        return state < rowStates_ ? rows_[state * classes_ + unitClass] : NextWithoutRow(state, unitClass);
+        const uint32_t row = rowOf_[state];
+        if (row == NoRow) return NextWithoutRow(state, unitClass);
+        return unitClass < rows_[row - 1] ? rows_[row + unitClass] : rows_[Start + unitClass];
     }
     State NextWithoutRow(State state, uint16_t unitClass) const;
 
@@ -95,10 +159,12 @@ private:
     std::array<const uint16_t*, 256> pages_{};
     size_t classes_ = 0;
 
-    /// The full rows of the first `rowStates_` states, a column for each class. States are numbered breadth first, so
-    /// these are the shallowest.
+    /// The root's row, then those of the states that `ChooseRows` picks. A row but the root's leaves the classes from
+    /// `rowLength_` on to the root's row.
     std::vector<State> rows_;
-    State rowStates_ = 0;
+    State rowLength_ = 0;
+    std::vector<uint32_t> rowOf_;  ///< Of each state by its number, or `NoRow`.
+    PairFilter filter_;
 
     std::vector<Node> nodes_;  ///< One more than the states.
     std::vector<uint32_t> firstMatch_;

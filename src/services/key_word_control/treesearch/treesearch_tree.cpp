@@ -68,23 +68,22 @@ qor::ByteRange BytesOf(std::u16string_view text) {
     return qor::ByteRange::Of(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size() * sizeof(char16_t)));
 }
 
-TreesearchTree::TreesearchTree(const KeyWords& keyWords)
-    : keyWords_(keyWords.begin(), keyWords.end()), tree_(NewTree(), TreeDone) {
-    AddKeyWords();
+TreesearchTree::TreesearchTree(const KeyWords& keyWords) : keyWords_(keyWords.begin(), keyWords.end()) {
+    const Tree tree(NewTree(), TreeDone);
+    AddKeyWords(*tree);
     // Every signature of a word is literal and of whole units, so the tree has a table unless its words hold every
-    // unit there is. The table folds the case of a text as that of the words was folded.
-    table_ = LiteralTable::Derive(*tree_, &LowerCaseFolding());
+    // unit there is. The table folds the case of a text as that of the words was folded, and needs the tree no more.
+    table_ = LiteralTable::Derive(*tree, &LowerCaseFolding());
     qor::Check(isEmpty_ || table_, u"the tree of key words has no table");
 }
 
-void TreesearchTree::AddKeyWords() {
+void TreesearchTree::AddKeyWords(TreeContext& tree) {
     for (uint32_t id = 1; id <= keyWords_.size(); ++id) {
         const qor::WString& word = GetKeyWord(id).keyWord;
         if (word.empty()) continue;
         const std::vector<uint8_t> signature = MakeSignature(BytesOf(ToLowerCase(std::u16string(word))));
-        CheckEngine(
-            TreeAddSignature(tree_.get(), signature.data(), static_cast<uint32_t>(signature.size()), id, nullptr),
-            u"TreeAddSignature failed ");
+        CheckEngine(TreeAddSignature(&tree, signature.data(), static_cast<uint32_t>(signature.size()), id, nullptr),
+                    u"TreeAddSignature failed ");
         isEmpty_ = false;
     }
 }

@@ -30,10 +30,11 @@ public:
     const signature_tree::LiteralTable& GetLiteralTable() const { return *table_; }
 
 private:
-    void AddKeyWords();
+    using Tree = std::unique_ptr<signature_tree::TreeContext, qor::ResultCode (*)(signature_tree::TreeContext*)>;
+
+    void AddKeyWords(signature_tree::TreeContext& tree);
 
     const std::vector<KeyWordInfo> keyWords_;
-    const std::unique_ptr<signature_tree::TreeContext, qor::ResultCode (*)(signature_tree::TreeContext*)> tree_;
     std::unique_ptr<const signature_tree::LiteralTable> table_;
     bool isEmpty_ = true;
 };
