@@ -96,6 +96,14 @@ public:
 
     ResultCode Block(uint32_t*) override { return End(Exchange::Outcome::Blocked, {.status = 0}); }
 
+    /// Ends the session on the host's own account, whatever the filter asked for before it failed.
+    void Refuse() {
+        changedBody_.reset();
+        substitute_ = {.status = 0};
+        exchange_.outcome = Exchange::Outcome::Refused;
+        done_ = true;
+    }
+
     ResultCode ReplaceResponse(IResponseMessage* response, uint32_t*, uint32_t) override {
         return End(Exchange::Outcome::Replaced, ResponseGenerator::Contents(*response));
     }
@@ -143,8 +151,9 @@ public:
 
     void Run(IFilterFactory<ISession>& factory) {
         qor::objptr_t<IFilter> filter;
-        if (factory.CreateFilter(this, filter.put()) == Ok && filter) Feed(*filter);
+        const bool isJudged = qor::Succeeded(factory.CreateFilter(this, filter.put())) && (!filter || Feed(*filter));
         filter.reset();
+        if (!isJudged) steering_.Refuse();
         steering_.Finish();
     }
 
@@ -155,12 +164,14 @@ public:
     ResultCode GetDataModifier(IDataModifier** out) override { return Give(steering_, out); }
 
 private:
-    void Feed(IFilter& filter) {
+    /// False when the filter failed.
+    bool Feed(IFilter& filter) {
         for (const std::string& chunk : message_.chunks) {
             const auto bytes = qor::ByteRange::Of(chunk);
-            if (!steering_.WantsData() || qor::Failed(filter.OnData(&bytes))) return;
+            if (!steering_.WantsData()) return true;
+            if (qor::Failed(filter.OnData(&bytes))) return false;
         }
-        if (steering_.WantsData()) filter.OnEndOfData();
+        return !steering_.WantsData() || qor::Succeeded(filter.OnEndOfData());
     }
 
     const Message& message_;
@@ -189,13 +200,15 @@ void RunFilter(IResponseFilterFactory& factory, Exchange& exchange) {
     ResponseSession(exchange).Run(factory);
 }
 
-bool WantsDecoding(wd::ssl::IConnectionFilterFactory& factory, Exchange& exchange) {
+Decoding AsksDecoding(wd::ssl::IConnectionFilterFactory& factory, Exchange& exchange) {
     Connection connection(exchange);
     qor::objptr_t<wd::ssl::IConnectionFilter> filter;
     auto decision = wd::ssl::Decision::DoNotDecode;
-    if (qor::Succeeded(factory.CreateFilter(nullptr, filter.put())))
-        filter->NeedDecode(&connection, nullptr, &decision);
-    return decision == wd::ssl::Decision::Decode;
+    if (qor::Failed(factory.CreateFilter(nullptr, filter.put())) || !filter ||
+        qor::Failed(filter->NeedDecode(&connection, nullptr, &decision))) {
+        return Decoding::Failed;
+    }
+    return decision == wd::ssl::Decision::Decode ? Decoding::Decode : Decoding::DoNotDecode;
 }
 
 }  // namespace host

@@ -10,11 +10,19 @@ namespace {
 
 using namespace wd::pipeline;
 
-template <class Entries>
-bool AnyWantsDecoding(const Entries& entries, Exchange& exchange) {
-    return std::ranges::any_of(entries, [&](const auto& entry) {
-        return entry.connectionFilter.present && WantsDecoding(*entry.connectionFilter.factory, exchange);
-    });
+/// Decoded when one filter asks for it; else, when one could not answer, nobody knows whether it should be.
+Decoding AskDecoding(const Pipeline::Registrations& filters, Exchange& exchange) {
+    Decoding decoding = Decoding::DoNotDecode;
+    const auto ask = [&](const auto& entry) {
+        if (!entry.connectionFilter.present) return false;
+        const Decoding asked = AsksDecoding(*entry.connectionFilter.factory, exchange);
+        if (asked != Decoding::DoNotDecode) decoding = asked;
+        return asked == Decoding::Decode;
+    };
+    if (std::ranges::any_of(filters.requests, ask) || std::ranges::any_of(filters.responses, ask)) {
+        return Decoding::Decode;
+    }
+    return decoding;
 }
 
 template <class Entries>
@@ -96,6 +104,7 @@ std::string DescribeDelivery(const Exchange& exchange, const Request& sent, cons
 std::string DescribeOutcome(const Exchange& exchange, const Request& sent, const Response& served) {
     if (exchange.outcome == Exchange::Outcome::Delivered) return DescribeDelivery(exchange, sent, served);
     if (exchange.outcome == Exchange::Outcome::Blocked) return "connection closed";
+    if (exchange.outcome == Exchange::Outcome::Refused) return "refused by the host (a filter failed)";
     if (const std::string* target = exchange.response.FindField("Location")) return "redirect to " + *target;
     if (const auto reason = ReasonOnBlockPage(exchange.response.Body())) return "block page (" + *reason + ")";
     return "answered by a filter";
@@ -111,9 +120,15 @@ Pipeline::Pipeline(Host& host)
 Exchange Pipeline::Send(uint32_t processId, Request request, Response response) {
     Exchange exchange{processId, std::move(request), std::move(response)};
     const auto filters = registrations_.Get();
-    exchange.wasFiltered = !exchange.request.url.starts_with("https:") ||
-                           AnyWantsDecoding(filters->requests, exchange) ||
-                           AnyWantsDecoding(filters->responses, exchange);
+    if (exchange.request.url.starts_with("https:")) {
+        const Decoding decoding = AskDecoding(*filters, exchange);
+        if (decoding == Decoding::Failed) {
+            exchange.outcome = Exchange::Outcome::Refused;
+            exchange.response = {.status = 0};
+            return exchange;
+        }
+        exchange.wasFiltered = decoding == Decoding::Decode;
+    }
     if (exchange.wasFiltered) {
         RunFilters(filters->requests, exchange);
         RunFilters(filters->responses, exchange);

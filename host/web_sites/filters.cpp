@@ -56,8 +56,10 @@ public:
                     Fetch(*handler, &wd::custom_urls::IUrlFilter::OnRequest, visit.url, nullptr, visit.request.get());
                 qor::CheckResult(visit.controller->AnswerRequest(answer.get()));
             } else {
+                // This only lets the facade ask the cloud ahead of the response, which is judged whatever it answers.
                 const UrlVerdictRequest request{.url = visit.url, .processId = visit.processId};
-                Fetch(*analyzer_, &IWebSiteControlUrlAnalyzer::GetVerdict, visit.user.id, &request);
+                FacadeVerdict ignored;
+                analyzer_->GetVerdict(visit.user.id, &request, &ignored);
             }
             return qor::result::False;
         });

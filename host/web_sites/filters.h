@@ -11,7 +11,7 @@ namespace host {
 ///
 /// The request filter answers custom URLs; about any other it asks the facade once, and passes it on. The response
 /// filter holds the body back until the verdict is final or the body has ended, and then obeys it. A response that
-/// cannot be judged goes through; a denied one for which there is no page ends its connection.
+/// cannot be judged is refused by the pipeline; a denied one for which there is no page ends its connection.
 class WebSiteFilters : public Feature,
                        public Service<site_control::IFilterFactoryCreator, site_control::IFilterSupport> {
 public:

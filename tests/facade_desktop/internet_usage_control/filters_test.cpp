@@ -63,13 +63,14 @@ TEST_F(InternetUsageFilters, CheckEveryPieceOfABody) {
                     .Times(4));
 }
 
-TEST_F(InternetUsageFilters, EndTheSessionWithoutAPageButDoNotBlockWithoutAVerdict) {
+// Without a verdict the filter fails rather than block, and the host refuses what it could not judge.
+TEST_F(InternetUsageFilters, EndTheSessionWithoutAPageButFailWithoutAVerdict) {
     StartWithDayLimit(0);
     host.Get<host::InternetTime>().pages.FailWith(qor::result::NotFound);
     EXPECT_EQ(Send("mia").outcome, Outcome::Blocked);
 
     host.clock.FailWith(qor::result::NotReady);
-    EXPECT_EQ(Send("mia").outcome, Outcome::Delivered);
+    EXPECT_EQ(Send("mia").outcome, Outcome::Refused);
     host.clock.FailWith(qor::result::Ok);
 }
 
