@@ -35,7 +35,7 @@ Session::Session(qor::IServiceLocator* locator, const SessionRequest& request, s
       requester_(requester),
       contentBlockerSession_(request.contentBlockerSession),
       categorizerSession_(categorizerSession),
-      state_(*rules_->cache, url_) {}
+      state_(*rules_->cache, url_, Tracer()) {}
 
 Session::~Session() {
     if (isStarted_ && contentBlockerSession_) Boundary([&] { ReportMissedDetection(); });

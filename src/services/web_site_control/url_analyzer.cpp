@@ -42,7 +42,7 @@ std::optional<Verdict> UrlAnalyzer::JudgeByLists(const qor::String& url) const {
     std::optional<Verdict> verdict = rules_->userLists->GetVerdict(url);
     if (!verdict) return std::nullopt;
     QOR_TRACE(Tracer(), TraceLevel::Progress) << "Got black-white verdict: " << *verdict;
-    if (verdict->IsDeny()) rules_->cache->Add(url, *verdict);
+    if (verdict->IsDeny()) rules_->cache->Remember(url, *verdict, Tracer());
     return verdict;
 }
 
@@ -56,7 +56,7 @@ Verdict UrlAnalyzer::JudgeByCategories(const qor::String& url) const {
     }
     QOR_TRACE(Tracer(), TraceLevel::Progress) << "Got categorizer verdict: " << denial;
     QOR_TRACE(Tracer(), TraceLevel::Progress) << "Adding deny verdict to cache: " << denial;
-    rules_->cache->Add(url, denial);
+    rules_->cache->Remember(url, denial, Tracer());
     return denial;
 }
 

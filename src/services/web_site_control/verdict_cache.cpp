@@ -1,8 +1,19 @@
 #include "services/web_site_control/verdict_cache.h"
 
 #include "platform/clock.h"
+#include "qor/rtl/error_handling.h"
+#include "qor/trace.h"
 
 namespace wd::services::web_site_control {
+
+void IVerdictCache::Remember(const qor::String& url, const Verdict& verdict, qor::ITracer* tracer) noexcept {
+    const qor::ResultCode result = qor::Boundary(nullptr, [&] { Add(url, verdict); });
+    if (qor::Failed(result)) {
+        QOR_TRACE(tracer, qor::TraceLevel::Warning)
+            << "Verdict for url " << url << " could not be cached, it stands without: " << qor::FormatSpec{.base = 16}
+            << result;
+    }
+}
 
 void VerdictCache::Add(const qor::String& url, const Verdict& verdict) {
     const std::lock_guard guard(lock_);

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "api/web_site_control/verdict.h"
+#include "qor/interfaces.h"
 #include "qor/types/string.h"
 
 namespace wd::services::web_site_control {
@@ -19,6 +20,10 @@ public:
     /// Leaves `verdict` alone when the URL is not there.
     virtual bool Find(const qor::String& url, Verdict& verdict) = 0;
     virtual void Clear() = 0;
+
+    /// `Add`s where the verdict is already known: the verdict stands whatever becomes of its entry, so a failure to
+    /// add it is only traced, at `tracer`, which may be null.
+    void Remember(const qor::String& url, const Verdict& verdict, qor::ITracer* tracer) noexcept;
 };
 
 /// When full, forgets the entry that has been unused for longest. A size of 0 holds one entry.

@@ -20,7 +20,7 @@ bool VerdictHolder::IsDeny() const {
 void VerdictHolder::Set(Verdict verdict) {
     const std::lock_guard guard(lock_);
     verdict_ = std::move(verdict);
-    if (verdict_.isFinal && verdict_.IsDeny()) cache_.Add(url_, verdict_);
+    if (verdict_.isFinal && verdict_.IsDeny()) cache_.Remember(url_, verdict_, tracer_);
 }
 
 void VerdictHolder::SetFromCache() {

@@ -9,14 +9,15 @@ namespace wd::services::web_site_control {
 /// The verdict of a session as it develops. Any thread.
 class VerdictHolder {
 public:
-    /// Borrows both.
-    VerdictHolder(IVerdictCache& cache, const qor::String& url) : cache_(cache), url_(url) {}
+    /// Borrows all three; `tracer` may be null.
+    VerdictHolder(IVerdictCache& cache, const qor::String& url, qor::ITracer* tracer)
+        : cache_(cache), url_(url), tracer_(tracer) {}
 
     Verdict Get() const;
     bool IsFinal() const;
     bool IsDeny() const;
 
-    /// A final denial also goes into the cache.
+    /// A final denial also goes into the cache, if it can.
     void Set(Verdict verdict);
 
     /// Takes the cache's verdict, if it has one.
@@ -28,6 +29,7 @@ public:
 private:
     IVerdictCache& cache_;
     const qor::String& url_;
+    qor::ITracer* const tracer_;
 
     mutable std::mutex lock_;
     Verdict verdict_;

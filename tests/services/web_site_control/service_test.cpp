@@ -1,6 +1,8 @@
 #include "host/http/pipeline.h"
 #include "host/web_sites/content_blocker.h"
 #include "internal/helpers/web_categories/category_ids.h"
+#include "services/web_site_control/session.h"
+#include "services/web_site_control/url_analyzer.h"
 #include "tests/support/web_site_test.h"
 
 namespace tests {
@@ -242,6 +244,50 @@ TEST_F(WebSiteService, TheAnalyzerJudgesAUrlWithoutItsPage) {
     web.sites.Set("odd.test", {.categories = {{22, -1}}});
     EXPECT_EQ(ResultOf([&] { Ask(analyzer, "http://odd.test/"); }), qor::result::UnknownException);
     EXPECT_TRUE(host.tracer.Mentions("ConvertReason invalid reason: -1"));
+}
+
+/// Has no room for anything.
+struct FullCache final : IVerdictCache {
+    void Add(const qor::String&, const Verdict&) override { throw std::bad_alloc(); }
+    bool Find(const qor::String&, Verdict&) override { return false; }
+    void Clear() override {}
+};
+
+// The cache only spares the work of judging again: a verdict that is known stands, in a session as in an analyzer.
+TEST_F(WebSiteService, AVerdictStandsWhenItCannotBeCached) {
+    using namespace wd::url_reputation::wcc;
+    web.sites.Set("denied.test", {.categories = {{22, Entry::Database}}});
+    web.sites.Set("cloudy.test", {.cloud = {{22}}});
+    const auto rules = std::make_shared<const Rules>(
+        Rules{std::make_unique<UserListUrlAnalyzer>(settings, services), std::make_unique<FullCache>()});
+    const RequesterKind kind = RequesterKind::Verdict;
+    const auto requester =
+        qor::Fetch(*qor::GetInterface<IUrlReputationService>(locator), &IUrlReputationService::CreateRequester, &kind);
+    const auto analyzer =
+        qor::CreateInstance<UrlAnalyzer>(locator, rules, UrlCategorizer(locator, &web.categorizer, &web.categorizer));
+
+    const struct {
+        const char* url;
+        Verdict verdict;
+        bool isForAnalyzers;  // which do not wait for the cloud
+    } cases[] = {{"http://bad.test/", BlackListed, true},
+                 {"http://denied.test/", DeniedFor({{Database, 22}}), true},
+                 {"http://cloudy.test/", DeniedFor({{Cloud, 22}}), false}};
+    for (const auto& [url, verdict, isForAnalyzers] : cases) {
+        const wd::categorizer::CategorizerSessionRequest page{.url = qor::text::NarrowToWide(url), .contentType = {}};
+        const auto categorizer =
+            qor::Fetch(web.categorizer, &wd::categorizer::ISessionCategorizer::CreateSession, &page, nullptr);
+        const auto session = qor::CreateInstance<Session>(locator, SessionRequest{url, "", 0, nullptr}, rules,
+                                                          categorizer.get(), requester.get());
+        EXPECT_EQ(ResultOf([&] { session->Start(""); }), qor::result::Ok) << url;
+        EXPECT_EQ(VerdictOf(session), verdict) << url;
+        if (isForAnalyzers) {
+            EXPECT_EQ(Ask(analyzer, url), verdict) << url;
+        }
+    }
+    EXPECT_THAT(host.tracer.Texts(qor::TraceLevel::Warning),
+                testing::Contains(testing::EndsWith("Verdict for url http://cloudy.test/ could not be cached, it "
+                                                    "stands without: 80000041")));
 }
 
 TEST_F(WebSiteService, TracesItsSettings) {
