@@ -134,12 +134,13 @@ public:
     }
 
 private:
-    /// A line whose analysis fails goes on as it is.
+    /// A line whose analysis fails fails the whole analysis: going on with it as it is would let through what the
+    /// module could not judge.
     void EndLine() {
         Event event(line_);
-        if (line_.starts_with("list|")) events_->OnListView(&event);
-        if (line_.starts_with("view|")) events_->OnMessageView(&event);
-        if (line_.starts_with("post|")) events_->OnMessagePost(&event);
+        if (line_.starts_with("list|")) qor::CheckResult(events_->OnListView(&event));
+        if (line_.starts_with("view|")) qor::CheckResult(events_->OnMessageView(&event));
+        if (line_.starts_with("post|")) qor::CheckResult(events_->OnMessagePost(&event));
 
         const auto bytes = qor::ByteRange::Of(line_);
         qor::CheckResult(sink_->OnData(&bytes));

@@ -173,7 +173,11 @@ TEST_F(SocialNetworkFacade, ReadsEventsAsTheEngineDescribesThem) {
     host.tracer.SetLevel(qor::TraceLevel::Progress);
     settings[0].settings.canWritePersonalInfoToTraces = true;
     Create(site.engine);
-    const std::pair<std::string, std::string> cases[] = {
+    // An event that the module cannot read is not let through unjudged.
+    const struct {
+        std::string line, trace;
+        bool isRead = true;
+    } cases[] = {
         {"list|network=facebook|page=mail|chain=c|direction=in|me=m|from=|from.nickname=n|from.name=f|from.url=u|"
          "from.email=e|to0.nickname=N|to0.name=F|to0.url=U|to0.email=E|to2=lost|subject=s|body=b",
          "{ messageTransferType=Mail messageEventType=ListView messageChainId=c protocol=Facebook direction=In "
@@ -183,14 +187,14 @@ TEST_F(SocialNetworkFacade, ReadsEventsAsTheEngineDescribesThem) {
         {"view|network=twitter|page=forum|chain=c|direction=out",
          "{ messageTransferType=Forum messageEventType=MsgView protocol=Twitter direction=Out recipients=[]"},
         {"view|network=Facebook|page=Profile|direction=up",
-         "{ messageTransferType=Unknown messageEventType=MsgView protocol=Undefined direction=? "},
+         "{ messageTransferType=Unknown messageEventType=MsgView protocol=Undefined direction=? ", false},
         {"view|network=twitter|page=profile|owner=o|owner.url=u|owner.nickname=n",
          "profileOwner={ protocol=Twitter socialNetworkId=o nickname=n profileUrl=u }"},
-        {"post|page=im|body=b", "CheckFailedException"},
+        {"post|page=im|body=b", "CheckFailedException", false},
     };
-    for (const auto& [line, trace] : cases) {
+    for (const auto& [line, trace, isRead] : cases) {
         host.tracer.Take();
-        EXPECT_EQ(View({line}), line);
+        EXPECT_EQ(View({line}), isRead ? line : "");
         EXPECT_TRUE(host.tracer.Mentions(trace)) << line;
     }
 }

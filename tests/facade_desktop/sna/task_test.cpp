@@ -65,6 +65,16 @@ TEST_F(SocialNetworkTask, KeepsPersonalDataFromLeaving) {
     EXPECT_THAT(Errors(), IsEmpty());
 }
 
+// A message that cannot be judged does not leave; that of a user who is not controlled is not judged.
+TEST_F(SocialNetworkTask, LetsNothingThroughThatItCannotJudge) {
+    ASSERT_EQ(product.Start(), Ok);
+    host.clock.FailWith(NotReady);
+    const host::Request sent = host::SocialNetworks::PostRequest({post + "hi"});
+    EXPECT_EQ(pipeline.Send(User("mia"), sent).outcome, host::Exchange::Outcome::Refused);
+    EXPECT_EQ(pipeline.Send(User("ben"), sent).request.Body(), post + "hi");
+    host.clock.FailWith(Ok);
+}
+
 TEST_F(SocialNetworkTask, ReportsAPostOnceEvenAcrossACrash) {
     host.tracer.SetLevel(qor::TraceLevel::Progress);
     ASSERT_EQ(product.Start(), Ok);

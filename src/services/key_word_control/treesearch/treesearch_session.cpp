@@ -3,7 +3,6 @@
 #include <unordered_map>
 #include <utility>
 
-#include "qor/rtl/error_handling.h"
 #include "qor/trace.h"
 
 namespace wd::services::key_word_control {
@@ -43,13 +42,12 @@ private:
     static constexpr size_t SliceUnits = 16 * 1024;
     static constexpr uint32_t MostRecords = IKeyWordControlSession::MostRecordsOfAWord;
 
-    void RecordFound(uint32_t id) noexcept {
-        qor::Boundary(tracer_.get(), [&] {
-            uint32_t& records = recordsOfWord_[id];
-            if (records == MostRecords) return TracePassedOver(id);
-            foundIds_.push_back(id);
-            ++records;
-        });
+    /// A word found that cannot be recorded fails the search: dropped, it would pass unseen.
+    void RecordFound(uint32_t id) {
+        uint32_t& records = recordsOfWord_[id];
+        if (records == MostRecords) return TracePassedOver(id);
+        foundIds_.push_back(id);
+        ++records;
     }
 
     void TracePassedOver(uint32_t id) {

@@ -12,7 +12,8 @@ class ITreesearchSession {
 public:
     virtual ~ITreesearchSession() = default;
 
-    /// The texts of one stream follow each other, so a word may begin in one text and end in the next.
+    /// The texts of one stream follow each other, so a word may begin in one text and end in the next. Raises when a
+    /// word that it finds cannot be recorded.
     virtual void Search(std::u16string_view text) = 0;
 
     /// Ends the stream: the next text begins another, and no word is carried into it. What was found stays.
