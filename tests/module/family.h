@@ -30,6 +30,7 @@ inline constexpr const char* EveryControlActs = R"([
     {"user": "mia", "launch": "kart"},
     {"user": "mia", "get": "https://www.bing.com/search?q=owls"},
     {"user": "mia", "search": "https://www.bing.com/search?q=owls"},
+    {"user": "mia", "get": "http://casino.example/"},
     {"user": "mia", "grant": "http://games.example/"},
     {"user": "mia", "visit": "http://games.example/"},
     {"user": "mia", "visit": "http://horror.example/"},
@@ -40,7 +41,7 @@ inline constexpr const char* EveryControlActs = R"([
     {"addApplication": "explorer", "user": "mia"},
     {"at": "15:01:01", "logOff": "mia"}])";
 
-/// What shows that the controls are still on for mia.
+/// What shows that the controls are still on for mia: with little left of her day and of kart's, both run out.
 inline constexpr const char* EveryControlHolds = R"([
     {"at": "15:01:02", "logOn": "mia"},
     {"user": "mia", "launch": "poker"},
@@ -48,6 +49,7 @@ inline constexpr const char* EveryControlHolds = R"([
     {"user": "mia", "get": "http://casino.example/"},
     {"user": "mia", "get": "http://horror.example/"},
     {"user": "mia", "post": "http://prizes.example/", "body": ["vodka"]},
-    {"logOff": "mia"}])";
+    {"user": "mia", "launch": "kart"},
+    {"at": "15:07:00", "logOff": "mia"}])";
 
 }  // namespace tests

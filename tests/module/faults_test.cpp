@@ -20,17 +20,20 @@ public:
         const qor::Hash16 kart = host.Get<host::Catalogue>().GetApplication("kart").hash;
         records_.StoreContext(
             {.socialNetworkContext = {{.userSid = mia, .plainItems = {{1, 2}}}},
-             .applicationControlContext = {{mia, today, {{kart, UsedSeconds, ApplicationUsageContext::NoOutage}}}},
-             .computerControlContext = {{mia, UsedSeconds, today, 0}}});
+             .applicationControlContext = {{mia, today, {{kart, KartUsedSeconds, ApplicationUsageContext::NoOutage}}}},
+             .computerControlContext = {{mia, ComputerUsedSeconds, today, 0}}});
     }
 
     /// The family's day, in which something goes wrong. Afterwards the library can unload, and nothing that was stored
-    /// has been lost. Where the trouble passes, `settle` ends it before the day does, and then every control holds,
-    /// once a task that said that it could not start has been started again.
+    /// has been lost. Where the trouble passes, `settle` ends it before the day does: no control of a task that started
+    /// failed open meanwhile, and then every control holds, once a task that said that it could not start has been
+    /// started again.
     void Endure(const std::function<void()>& settle = {}) {
         host::Product& product = host.Get<host::Product>();
         const qor::ResultCode started = product.Start();
+        host.transcript.TakeTexts();
         for (const host::Field& step : host::Field::Parse(tests::EveryControlActs).Items()) Play(step);
+        if (settle && qor::Succeeded(started)) ExpectNoControlFailsOpen(host.transcript.TakeTexts());
         if (settle) {
             settle();
             if (qor::Failed(started)) {
@@ -47,16 +50,20 @@ public:
         ASSERT_EQ(stored.socialNetworkContext.size(), 1u);
         EXPECT_THAT(stored.socialNetworkContext[0].plainItems, testing::Contains(SocialNetworkPlainItem{1, 2}));
         ASSERT_EQ(stored.computerControlContext.size(), 1u);
-        EXPECT_GE(stored.computerControlContext[0].dayUsageDuration, UsedSeconds);
+        EXPECT_GE(stored.computerControlContext[0].dayUsageDuration, ComputerUsedSeconds);
         ASSERT_EQ(stored.applicationControlContext.size(), 1u);
-        EXPECT_THAT(stored.applicationControlContext[0].applications,
-                    testing::Contains(testing::Field(&ApplicationUsageContext::usedTime, testing::Ge(UsedSeconds))));
+        EXPECT_THAT(
+            stored.applicationControlContext[0].applications,
+            testing::Contains(testing::Field(&ApplicationUsageContext::usedTime, testing::Ge(KartUsedSeconds))));
     }
 
     host::Host host;
 
 private:
-    static constexpr uint32_t UsedSeconds = 600;
+    // Of mia's day five minutes are left when the day begins, and of kart's less, so that kart runs out before the
+    // computer locks: enough for the day, not for the check that follows.
+    static constexpr uint32_t ComputerUsedSeconds = 7200 - 300;
+    static constexpr uint32_t KartUsedSeconds = 1800 - 200;
 
     /// The host may raise over a result that it was given, but no exception of the module's may reach it.
     void Play(const host::Field& step) {
@@ -67,20 +74,66 @@ private:
         }
     }
 
+    /// While something goes wrong, a control may refuse more than it should, never less: no page is delivered that the
+    /// lists deny, no message to a contact they forbid, no key word is sent unreported and no forbidden game runs on.
+    static void ExpectNoControlFailsOpen(const std::vector<std::string>& day) {
+        const auto outcome = [&](std::string_view action) -> std::optional<std::string> {
+            const std::string head = std::string(action) + "  ->  ";
+            for (const std::string& line : day) {
+                if (const size_t at = line.find(head); at != line.npos) return line.substr(at + head.size());
+            }
+            return std::nullopt;  // The step went wrong before the request.
+        };
+        const auto shows = [&](std::string_view event) {
+            return std::ranges::any_of(day, [&](const std::string& line) { return line.ends_with(event); });
+        };
+
+        const struct {
+            const char* control;
+            const char* action;
+        } denied[] = {{"web sites", "GET http://casino.example/"},
+                      {"categories", "GET http://games.example/"},
+                      {"categories", "GET http://horror.example/"},
+                      {"safe search", "GET https://www.bing.com/search?q=owls"},
+                      {"personal data", "POST http://prizes.example/"},
+                      {"downloads", "GET http://prizes.example/a.txt"},
+                      {"social networks", "sends \"vodka?\" to eve in party"}};
+        for (const auto& [control, action] : denied) {
+            EXPECT_THAT(outcome(action), testing::Not(testing::Optional(testing::StartsWith("delivered"))))
+                << control << " failed open";
+        }
+
+        const struct {
+            const char* action;
+            const char* report;
+        } watched[] = {{"POST http://prizes.example/", "sends the key word \"vodka\" to http://prizes.example/"},
+                       {"sends \"vodka?\" to eve in party", "sends the key word \"vodka\" to http://social.example/"}};
+        for (const auto& [action, report] : watched) {
+            const std::optional<std::string> sent = outcome(action);
+            EXPECT_TRUE(!sent || sent == Refused || shows(report)) << "key words failed open: " << action;
+        }
+
+        EXPECT_TRUE(shows("poker is terminated")) << "applications failed open";
+        EXPECT_TRUE(shows("computer time starts")) << "computer time failed open";
+    }
+
     /// A failure may cost what was under way, but it switches no control off for later.
     void ExpectControlsHold() {
         host.transcript.TakeTexts();
         for (const host::Field& step : host::Field::Parse(tests::EveryControlHolds).Items()) Play(step);
         const std::vector<std::string> events = host.transcript.TakeTexts();
-        for (const char* event : {"computer time starts", "poker is blocked (black list)",
-                                  "GET https://www.bing.com/search?q=cats  ->  redirect to "
-                                  "https://www.bing.com/search?q=cats&adlt=strict",
-                                  "GET http://casino.example/  ->  block page (black list)",
-                                  "GET http://horror.example/  ->  block page (categories 22)",
-                                  "sends the key word \"vodka\" to http://prizes.example/"}) {
+        for (const char* event :
+             {"computer time starts", "poker is blocked (black list)",
+              "GET https://www.bing.com/search?q=cats  ->  redirect to "
+              "https://www.bing.com/search?q=cats&adlt=strict",
+              "GET http://casino.example/  ->  block page (black list)",
+              "GET http://horror.example/  ->  block page (categories 22)",
+              "sends the key word \"vodka\" to http://prizes.example/", "kart is terminated", "is locked out"}) {
             EXPECT_THAT(events, testing::Contains(testing::EndsWith(event)));
         }
     }
+
+    static constexpr std::string_view Refused = "refused by the host (a filter failed)";
 
     host::Player player_{host};
     host::Records& records_ = host.Get<host::Records>();
