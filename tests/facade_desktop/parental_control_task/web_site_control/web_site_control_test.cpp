@@ -2,6 +2,7 @@
 #include "facade_desktop/parental_control_task/web_site_control/settings_converter.h"
 #include "facade_desktop/parental_control_task/web_site_control/web_site_control_event_sink.h"
 #include "host/web_sites/browser_tabs.h"
+#include "host/web_sites/cloud.h"
 #include "host/web_sites/content_blocker.h"
 #include "host/web_sites/filters.h"
 #include "host/web_sites/pages.h"
@@ -70,6 +71,7 @@ protected:
     }
 
     static constexpr const char* Blocked = "block page (black list)";
+    static constexpr const char* Refused = "refused by the host (a filter failed)";
 
     host::VerdictServices& services = host.Get<host::VerdictServices>();
     host::SiteAccess& access = host.Get<host::SiteAccess>();
@@ -200,6 +202,24 @@ TEST_F(WebSiteControlTest, APageWhoseExpiryCannotBeScheduledKeepsNoCustomUrl) {
     EXPECT_EQ(Open("mia", "http://bad.test/"), "connection closed");
     EXPECT_EQ(customUrls.Count(), 0u);
     host.clock.timer.FailWith(Ok);
+}
+
+// A response that cannot be judged is refused, but not that of a user whom nothing judges; a cloud that cannot be asked
+// ahead of the response leaves the response to be judged as ever.
+TEST_F(WebSiteControlTest, APageThatCannotBeJudgedIsRefused) {
+    Start(Family);
+    services.masks.parser.FailWith(AccessDenied);
+    EXPECT_EQ(Open("mia", "http://bad.test/"), Refused);
+    EXPECT_EQ(Open("mia", "http://news.test/"), Refused);
+    EXPECT_EQ(Open("dad", "http://bad.test/"), "delivered");
+    services.masks.parser.FailWith(Ok);
+
+    host::Cloud& cloud = host.Get<host::Cloud>();
+    cloud.prefetches.FailWith(AccessDenied);
+    EXPECT_EQ(Open("mia", "http://bad.test/"), Blocked);
+    EXPECT_EQ(Open("mia", "http://news.test/"), "delivered");
+    EXPECT_EQ(Open("dad", "http://bad.test/"), "delivered");
+    cloud.prefetches.FailWith(Ok);
 }
 
 // Grants
