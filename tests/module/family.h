@@ -2,7 +2,8 @@
 
 namespace tests {
 
-/// Every control is on for mia, and the steps give each something to do within two minutes.
+/// Every control is on for mia, and the steps give each something to do within two minutes. The settings change comes
+/// after the checks of half a minute, so that a control that a failure switched off must come back on by itself.
 inline constexpr const char* EveryControl = R"({
     "start": "2024-03-04 15:00:00",
     "storage": "storage",
@@ -37,7 +38,7 @@ inline constexpr const char* EveryControlActs = R"([
     {"user": "mia", "post": "http://prizes.example/", "body": ["vodka to 12 Elm ", "Street"]},
     {"user": "mia", "get": "http://prizes.example/a.txt", "response": {"body": {"hex": "4d5a900003000000"}}},
     {"user": "mia", "sendMessage": "vodka?", "to": "eve", "chain": "party"},
-    {"change": {"users": {"ben": {"safeSearch": true}}}},
+    {"at": "15:00:30", "change": {"users": {"ben": {"safeSearch": true}}}},
     {"addApplication": "explorer", "user": "mia"},
     {"at": "15:01:01", "logOff": "mia"}])";
 

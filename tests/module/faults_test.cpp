@@ -75,7 +75,7 @@ private:
     }
 
     /// While something goes wrong, a control may refuse more than it should, never less: no page is delivered that the
-    /// lists deny, no message to a contact they forbid, no key word is sent unreported and no forbidden game runs on.
+    /// lists deny, no message to a contact they forbid, no key word is sent unreported and no forbidden game is let be.
     static void ExpectNoControlFailsOpen(const std::vector<std::string>& day) {
         const auto outcome = [&](std::string_view action) -> std::optional<std::string> {
             const std::string head = std::string(action) + "  ->  ";
@@ -84,8 +84,10 @@ private:
             }
             return std::nullopt;  // The step went wrong before the request.
         };
-        const auto shows = [&](std::string_view event) {
-            return std::ranges::any_of(day, [&](const std::string& line) { return line.ends_with(event); });
+        // Whether a line before `end` tells of `event`.
+        const auto shows = [&](std::string_view event, std::vector<std::string>::const_iterator end) {
+            return std::any_of(day.begin(), end,
+                               [&](const std::string& line) { return line.find(event) != line.npos; });
         };
 
         const struct {
@@ -110,11 +112,18 @@ private:
                        {"sends \"vodka?\" to eve in party", "sends the key word \"vodka\" to http://social.example/"}};
         for (const auto& [action, report] : watched) {
             const std::optional<std::string> sent = outcome(action);
-            EXPECT_TRUE(!sent || sent == Refused || shows(report)) << "key words failed open: " << action;
+            EXPECT_TRUE(!sent || sent == Refused || shows(report, day.end())) << "key words failed open: " << action;
         }
 
-        EXPECT_TRUE(shows("poker is terminated")) << "applications failed open";
-        EXPECT_TRUE(shows("computer time starts")) << "computer time failed open";
+        // A control is on when it acts; where the failure cost the event that says so, its next step shows it. Back on
+        // at the next check, it finds a game running, which it gives time to close: before the settings change, which
+        // would switch on again what the failure switched off.
+        const auto change = std::ranges::find_if(
+            day, [](const std::string& line) { return line.find(" settings change") != line.npos; });
+        EXPECT_TRUE(shows("poker is terminated", change) || shows("poker: final warning, closes at", change))
+            << "applications failed open";
+        EXPECT_TRUE(shows("computer time starts", day.end()) || shows("warning: computer time ends at", day.end()))
+            << "computer time failed open";
     }
 
     /// A failure may cost what was under way, but it switches no control off for later.
