@@ -252,7 +252,10 @@ TEST(LiteralTable, FindsWhatANaiveSearchFindsInLongListsAndHostileTexts) {
     };
 
     // Few letters and many words make deep states without full rows; many units make few full rows.
-    const UnitTexts fewLetters = wordsOf(30'000, 8, 16, u'a', 3), manyUnits = wordsOf(20'000, 2, 6, 0x4e00, 5000);
+    const UnitTexts fewLetters = wordsOf(30'000, 8, 16, u'a', 3), manyUnits = wordsOf(20'000, 2, 6, 0x4e00, 5000),
+                    shortWords = wordsOf(20'000, 1, LiteralTable::MaxSkipLength, 0x4e00, 5000);
+    UnitTexts runOfShortWords = shortWords;
+    runOfShortWords.insert(runOfShortWords.end(), {u"\x7000", u"\x7000\x7000", Units(4, 0x7000), u"\x7000\x7001"});
     UnitTexts sharingARun = wordsOf(30'000, 1, 8, u'b', 26);
     for (size_t i = 0; i < sharingARun.size(); ++i) sharingARun[i] = Units(1 + i % 64, u'a') + sharingARun[i];
     const Units longWord = Units(3000, u'a') + u'b';
@@ -269,6 +272,9 @@ TEST(LiteralTable, FindsWhatANaiveSearchFindsInLongListsAndHostileTexts) {
         {"a run of the letter that a long word repeats",
          {longWord},
          Units(5000, u'a') + u'b' + Units(4000, u'a') + u"bab" + longWord},
+        // Short words are looked up where their last pairs are, however densely they lie.
+        {"short words of many units", shortWords, textOf(shortWords, 40'000, 0x4e00, 5001)},
+        {"a run of the unit of short words", runOfShortWords, Units(20'000, 0x7000) + u"\x7001\x7000\x7001"},
     };
     for (const auto& [name, words, text] : cases) {
         const Tree tree(SignaturesOf(words));
@@ -278,6 +284,8 @@ TEST(LiteralTable, FindsWhatANaiveSearchFindsInLongListsAndHostileTexts) {
         for (const size_t rowBytes : {LiteralTable::MaxRowBytes, size_t{0}}) {
             const auto table = LiteralTable::Derive(*tree.context, nullptr, rowBytes);
             ASSERT_TRUE(table) << name;
+            EXPECT_EQ(table->Skips(), std::ranges::max(words, {}, &Units::size).size() <= LiteralTable::MaxSkipLength)
+                << name;
             EXPECT_EQ(Search(*table, {text}), expected) << name << ", " << rowBytes << " bytes of rows";
             EXPECT_EQ(Search(*table, Cut(text, random)), expected) << name << ", " << rowBytes << " bytes of rows";
         }
@@ -318,6 +326,7 @@ TEST(LiteralTable, FindsWhatANaiveSearchFindsInEveryScriptAndCase) {
         {cyrillic, latin, accented},
         {latin, cyrillic, chinese},
     };
+    size_t skips = 0;
     for (int round = 0; round < 70; ++round) {
         const std::vector<Script>& scripts = lists[round % lists.size()];
         const auto unitOf = [&](const Script& script) {
@@ -325,6 +334,8 @@ TEST(LiteralTable, FindsWhatANaiveSearchFindsInEveryScriptAndCase) {
         };
         const auto anyUnit = [&] { return unitOf(scripts[random() % scripts.size()]); };
 
+        // Every other list has only short words, which a search may look up by their last pairs.
+        const size_t longest = round % 2 ? LiteralTable::MaxSkipLength : 10;
         UnitTexts words;
         std::set<Units> seen;
         for (size_t count = 1 + random() % (round % 3 == 0 ? 3000 : 60); words.size() < count;) {
@@ -332,10 +343,10 @@ TEST(LiteralTable, FindsWhatANaiveSearchFindsInEveryScriptAndCase) {
             Units word = stem;
             // Mostly in one script, as words are; sometimes mixed.
             const Script& script = scripts[random() % scripts.size()];
-            for (size_t length = stem.size() + 1 + random() % 5; word.size() < length;) {
+            for (size_t length = std::min(stem.size() + 1 + random() % 5, longest); word.size() < length;) {
                 word += random() % 8 ? unitOf(script) : anyUnit();
             }
-            if (seen.insert(word).second) words.push_back(word);
+            if (word.size() <= longest && seen.insert(word).second) words.push_back(word);
         }
 
         // The words in either case among units of the list's scripts, of other scripts, and of none.
@@ -353,11 +364,18 @@ TEST(LiteralTable, FindsWhatANaiveSearchFindsInEveryScriptAndCase) {
         const Tree tree(SignaturesOf(words));
         const Hits expected = SearchNaively(words, fold(text));
         for (const size_t rowBytes : {LiteralTable::MaxRowBytes, size_t{4096}, size_t{0}}) {
-            const auto table = LiteralTable::Derive(*tree.context, folding.get(), rowBytes);
-            ASSERT_TRUE(table);
-            ASSERT_EQ(Search(*table, Cut(text, random)), expected) << "round " << round << ", " << rowBytes << " bytes";
+            for (const size_t skipLength : {LiteralTable::MaxSkipLength, size_t{0}}) {
+                const auto table = LiteralTable::Derive(*tree.context, folding.get(), rowBytes, skipLength);
+                ASSERT_TRUE(table);
+                skips += table->Skips();
+                ASSERT_EQ(Search(*table, Cut(text, random)), expected)
+                    << "round " << round << ", " << rowBytes << " bytes, "
+                    << (table->Skips() ? "skipping" : "stepping");
+            }
         }
     }
+    // At least the ten lists of short Chinese words or rare characters, with each of the three sizes of rows.
+    EXPECT_GE(skips, 30u);
 }
 
 TEST(LiteralTable, TakesMemoryInProportionToTheWords) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <bitset>
+#include <cstring>
+#include <numeric>
 
 #include "services/key_word_control/signature_tree/context.h"
 
@@ -67,14 +69,14 @@ struct LiteralTable::Trie {
 };
 
 std::unique_ptr<const LiteralTable> LiteralTable::Derive(const TreeContext& tree, const Folding* folding,
-                                                         size_t rowBytes) {
+                                                         size_t rowBytes, size_t skipLength) {
     if (!tree.root) return nullptr;
     Trie trie;
     if (!trie.Read(*tree.root) || trie.usedUnits.all() || trie.vertices.size() > MostStates) return nullptr;
-    return std::unique_ptr<const LiteralTable>(new LiteralTable(trie, folding, rowBytes));
+    return std::unique_ptr<const LiteralTable>(new LiteralTable(trie, folding, rowBytes, skipLength));
 }
 
-LiteralTable::LiteralTable(const Trie& trie, const Folding* folding, size_t rowBytes)
+LiteralTable::LiteralTable(const Trie& trie, const Folding* folding, size_t rowBytes, size_t skipLength)
     : classPages_(1), firstMatch_(trie.vertices.size(), NoMatch) {
     // A class for each unit of the signatures, and for each unit of a text the class of the unit that it stands for.
     std::vector<char16_t> units;
@@ -173,6 +175,89 @@ LiteralTable::LiteralTable(const Trie& trie, const Folding* folding, size_t rowB
             next = nodes_[next & ~EndsMatch].handle | (next & EndsMatch);
         }
     }
+    ChooseSkipping(trie, ownClasses, textClasses, skipLength);
+}
+
+/// A search skips where the pairs that end a signature, spelt in every way that folding allows, are at most one in
+/// `SparseEnds` of the pairs that the units of the signatures make: then most pairs of a text in the signatures'
+/// scripts pass the filter by. So it does for Chinese lists, not for a long list of Latin words, whose last pairs are
+/// most pairs of letters.
+void LiteralTable::ChooseSkipping(const Trie& trie, std::span<const uint16_t> ownClasses,
+                                  std::span<const uint16_t> textClasses, size_t skipLength) {
+    constexpr uint64_t SparseEnds = 16;
+    if (longestSignature_ > std::min(skipLength, MaxSkipLength)) return;
+    // The units of a text that stand for each class, in the order of the classes.
+    std::vector<uint32_t> firstOfClass(classes_ + 1, 0);
+    for (const uint16_t unitClass : textClasses) ++firstOfClass[unitClass + 1];
+    std::partial_sum(firstOfClass.begin(), firstOfClass.end(), firstOfClass.begin());
+    std::vector<char16_t> unitsOfClass(textClasses.size());
+    std::vector<uint32_t> filled(firstOfClass.begin(), firstOfClass.end() - 1);
+    for (size_t unit = 0; unit < textClasses.size(); ++unit) {
+        unitsOfClass[filled[textClasses[unit]]++] = static_cast<char16_t>(unit);
+    }
+    const auto spellings = [&](uint16_t unitClass) {
+        return std::span(unitsOfClass)
+            .subspan(firstOfClass[unitClass], firstOfClass[unitClass + 1] - firstOfClass[unitClass]);
+    };
+
+    std::vector<std::pair<uint16_t, uint16_t>> ends;
+    for (State state = Root; state < trie.vertices.size(); ++state) {
+        for (uint32_t child = trie.firstChild[state]; child < trie.firstChild[state + 1]; ++child) {
+            if (trie.vertices[child].id == 0) continue;
+            const uint16_t last = ownClasses[trie.vertices[child].unit];
+            if (state == Root) {
+                for (const char16_t unit : spellings(last)) oneUnitSignatures_.set(unit);
+                hasOneUnitSignatures_ = true;
+            } else {
+                ends.emplace_back(ownClasses[trie.vertices[state].unit], last);
+            }
+        }
+    }
+    std::ranges::sort(ends);
+    ends.erase(std::ranges::unique(ends).begin(), ends.end());
+    uint64_t spelt = 0;
+    for (const auto& [first, second] : ends) spelt += uint64_t{spellings(first).size()} * spellings(second).size();
+    const uint64_t textUnits = textClasses.size() - spellings(OtherUnits).size();
+    if (spelt * SparseEnds > textUnits * textUnits) {
+        oneUnitSignatures_.reset();
+        hasOneUnitSignatures_ = false;
+        return;
+    }
+    constexpr uint64_t BitsForEachPair = 32, FewestBits = 4096, MostBits = uint64_t{1} << 24;
+    const uint64_t bits = std::clamp(std::bit_ceil(BitsForEachPair * spelt), FewestBits, MostBits);
+    endPairShift_ = 32 - std::countr_zero(bits);
+    endPairs_.assign(bits / 64, 0);
+    for (const auto& [first, second] : ends) {
+        for (const char16_t one : spellings(first)) {
+            for (const char16_t other : spellings(second)) {
+                const size_t index = EndPairIndex(PairOf(one, other));
+                endPairs_[index / 64] |= uint64_t{1} << index % 64;
+            }
+        }
+    }
+
+    // Each state is its parent's classes and its own: so its classes are those before it in the breadth-first order.
+    std::vector<uint64_t> classesOf(trie.vertices.size(), 0);
+    std::vector<const Trie::Vertex*> signatures;
+    for (State state = Root; state < trie.vertices.size(); ++state) {
+        for (uint32_t child = trie.firstChild[state]; child < trie.firstChild[state + 1]; ++child) {
+            classesOf[child] = classesOf[state] << 16 | ownClasses[trie.vertices[child].unit];
+            if (trie.vertices[child].id != 0) signatures.push_back(&trie.vertices[child]);
+        }
+    }
+    const size_t slots = std::bit_ceil(std::max<size_t>(2 * signatures.size(), 2));
+    shortSignatureShift_ = 64 - std::countr_zero(slots);
+    shortSignatures_.assign(slots, 0);
+    shortSignatureIds_.assign(slots, 0);
+    for (const Trie::Vertex* signature : signatures) {
+        const uint64_t classes = classesOf[signature - trie.vertices.data()];
+        size_t slot = SlotOf(classes);
+        while (shortSignatures_[slot] != 0) slot = (slot + 1) & (slots - 1);
+        shortSignatures_[slot] = classes;
+        shortSignatureIds_[slot] = signature->id;
+        signatureLengths_ |= uint32_t{1} << signature->depth;
+    }
+    skipLength_ = longestSignature_;
 }
 
 /// Those with many children first, which a text that stays among them would otherwise search at length, as aaaa...
@@ -204,7 +289,9 @@ void LiteralTable::PairFilter::Reset(size_t classes, size_t pairs) {
 size_t LiteralTable::MemoryBytes() const {
     return classPages_.size() * sizeof(classPages_[0]) + rows_.size() * sizeof(State) +
            rowOf_.size() * sizeof(uint32_t) + filter_.MemoryBytes() + nodes_.size() * sizeof(Node) +
-           firstMatch_.size() * sizeof(uint32_t) + matches_.size() * sizeof(Match) + depths_.size() * sizeof(uint32_t);
+           firstMatch_.size() * sizeof(uint32_t) + matches_.size() * sizeof(Match) + depths_.size() * sizeof(uint32_t) +
+           endPairs_.size() * sizeof(uint64_t) + shortSignatures_.size() * sizeof(uint64_t) +
+           shortSignatureIds_.size() * sizeof(uint32_t) + sizeof(oneUnitSignatures_);
 }
 
 /// Of a state without marks. A state without a row falls back along its failures to one that has one, unless a child
@@ -248,11 +335,84 @@ void LiteralTable::AddHits(State state, size_t end, std::vector<Hit>& hits) cons
 std::vector<LiteralTable::Hit> LiteralTable::Search(State& state, std::span<const char16_t> text) const {
     std::vector<Hit> hits;
     State current = state;
-    for (size_t offset = SearchInLanes(current, text, hits); offset < text.size(); ++offset) {
-        current = Step(current, text, offset, hits);
+    if (Skips()) {
+        SearchBySkipping(current, text, hits);
+    } else {
+        for (size_t offset = SearchInLanes(current, text, hits); offset < text.size(); ++offset) {
+            current = Step(current, text, offset, hits);
+        }
     }
     state = current;
     return hits;
+}
+
+/// The state after a unit is the longest suffix of the text that is a state, which is no longer than the longest
+/// signature: so the units before the last `skipLength_` tell nothing of it. The units up to the first at which all of
+/// a signature lies in the buffer are stepped over from the state of the stream; from there on the search passes by
+/// the units at which no signature can end, and looks up the others; and the state after the buffer is that after its
+/// last `skipLength_` units.
+void LiteralTable::SearchBySkipping(State& state, std::span<const char16_t> text, std::vector<Hit>& hits) const {
+    const size_t stepped = std::min(text.size(), MaxSkipLength - 1);
+    for (size_t offset = 0; offset < stepped; ++offset) state = Step(state, text, offset, hits);
+    if (stepped == text.size()) return;
+    if (hasOneUnitSignatures_) {
+        SkipOver<true>(text, stepped, hits);
+    } else {
+        SkipOver<false>(text, stepped, hits);
+    }
+    state = Start;
+    for (size_t offset = text.size() - std::min(text.size(), skipLength_); offset < text.size(); ++offset) {
+        state = Next(state, text, offset) & ~EndsMatch;
+    }
+}
+
+/// A block of units is looked at before any of it is looked up, each unit without waiting for the one before.
+template <bool HasOneUnitSignatures>
+void LiteralTable::SkipOver(std::span<const char16_t> text, size_t first, std::vector<Hit>& hits) const {
+    constexpr size_t Block = 32;
+    const char16_t* const units = text.data();
+    const uint64_t* const endPairs = endPairs_.data();
+    const auto mayEnd = [&](size_t offset) -> uint32_t {
+        uint32_t pair;
+        std::memcpy(&pair, units + offset - 1, sizeof pair);
+        static_assert(std::endian::native == std::endian::little);
+        const size_t index = EndPairIndex(pair);
+        uint32_t found = endPairs[index / 64] >> index % 64 & 1;
+        if constexpr (HasOneUnitSignatures) found |= oneUnitSignatures_[units[offset]];
+        return found;
+    };
+    for (size_t block = first; block < text.size(); block += Block) {
+        uint32_t ends = 0;
+        if (block + Block <= text.size()) {
+#pragma GCC unroll 32
+            for (size_t unit = 0; unit < Block; ++unit) ends |= mayEnd(block + unit) << unit;
+        } else {
+            for (size_t unit = 0; block + unit < text.size(); ++unit) ends |= mayEnd(block + unit) << unit;
+        }
+        for (; ends != 0; ends &= ends - 1) AddHitsEndingAt(text, block + std::countr_zero(ends), hits);
+    }
+}
+
+/// The signatures that end at a unit with at least `MaxSkipLength - 1` units before it, from the longest. The look-ups
+/// of the lengths wait for none of each other.
+void LiteralTable::AddHitsEndingAt(std::span<const char16_t> text, size_t offset, std::vector<Hit>& hits) const {
+    uint64_t classes = 0;
+#pragma GCC unroll 4
+    for (size_t unit = 0; unit < MaxSkipLength; ++unit) {
+        classes |= uint64_t{ClassOf(text[offset - unit])} << 16 * unit;
+    }
+#pragma GCC unroll 4
+    for (size_t length = MaxSkipLength; length > 0; --length) {
+        if ((signatureLengths_ >> length & 1) == 0) continue;
+        const uint64_t ofLength = classes & ~uint64_t{0} >> (64 - 16 * length);
+        // With a unit of no signature first, it would look like a shorter one.
+        if (ofLength >> 16 * (length - 1) == 0) continue;
+        size_t slot = SlotOf(ofLength);
+        while (shortSignatures_[slot] != ofLength && shortSignatures_[slot] != 0) {
+            slot = (slot + 1) & (shortSignatures_.size() - 1);
+        }
+        if (shortSignatures_[slot] == ofLength) hits.push_back({shortSignatureIds_[slot], offset + 1});
+    }
 }
 
 /// Each look-up waits for the one before it, so equal stretches of the buffer are searched side by side. Returns how

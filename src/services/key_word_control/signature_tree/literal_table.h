@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <memory>
 #include <span>
 #include <utility>
@@ -21,7 +22,11 @@ namespace wd::services::key_word_control::signature_tree {
 /// small alphabets, and only where no other class can lead them elsewhere than the root does. So the states of a list's
 /// Latin words keep short rows however many Chinese characters the list has. The other states have their children and a
 /// failure link, and a filter of the pairs of units that follow each other in a word lets most units of a large
-/// alphabet pass them by. Immutable, and independent of its tree.
+/// alphabet pass them by. Where the words are short and their last pairs few among those that their units can make, as
+/// in lists of Chinese words, a search passes over the text by a filter of the pairs of units that end a word, which
+/// looks at each pair on its own and so at several at once, and looks up the few units that end at a pair that passes
+/// among the signatures; the automaton then only tells the state at the ends of a buffer. Immutable, and independent
+/// of its tree.
 class LiteralTable {
 public:
     /// Where a stream stands between two buffers.
@@ -39,6 +44,9 @@ public:
     /// The most classes in the row of a state other than the root.
     static constexpr size_t MaxRowLength = 256;
 
+    /// The longest signature, in units, for which a search passes over the text by the pairs that end a signature.
+    static constexpr size_t MaxSkipLength = 4;
+
     /// The units from which on alphabets are large: the characters of China, Japan and Korea.
     static constexpr char16_t LargeAlphabets = 0x2e80;
 
@@ -47,9 +55,13 @@ public:
 
     /// Null for a tree that is empty, has other elements than literals, a signature of an odd number of bytes, or
     /// every one of the 65,536 units, for one must stand for the units of no signature. With `folding`, a unit x of a
-    /// text matches where a signature has `folding[x]`, and nowhere else.
+    /// text matches where a signature has `folding[x]`, and nowhere else. A search skips only if no signature is
+    /// longer than `skipLength`.
     static std::unique_ptr<const LiteralTable> Derive(const TreeContext& tree, const Folding* folding = nullptr,
-                                                      size_t rowBytes = MaxRowBytes);
+                                                      size_t rowBytes = MaxRowBytes, size_t skipLength = MaxSkipLength);
+
+    /// Whether a search passes over the text by the pairs that end a signature.
+    bool Skips() const { return skipLength_ != 0; }
 
     /// Moves `state` over the next buffer of a stream. The hits are in the order of their ends, and of one end from
     /// the longest to the shortest.
@@ -111,7 +123,9 @@ private:
     static constexpr uint32_t NoRow = 0xffffffff;
     static constexpr uint16_t OtherUnits = 0;  ///< The class of the units that no signature has.
 
-    LiteralTable(const Trie& trie, const Folding* folding, size_t rowBytes);
+    LiteralTable(const Trie& trie, const Folding* folding, size_t rowBytes, size_t skipLength);
+    void ChooseSkipping(const Trie& trie, std::span<const uint16_t> ownClasses, std::span<const uint16_t> textClasses,
+                        size_t skipLength);
     std::vector<bool> ChooseRows(size_t rows) const;
 
     uint16_t ClassOf(char16_t unit) const { return pages_[unit >> 8][unit & 0xff]; }
@@ -148,6 +162,19 @@ private:
         std::vector<Hit> hits;
     };
 
+    void SearchBySkipping(State& state, std::span<const char16_t> text, std::vector<Hit>& hits) const;
+    template <bool HasOneUnitSignatures>
+    void SkipOver(std::span<const char16_t> text, size_t first, std::vector<Hit>& hits) const;
+    void AddHitsEndingAt(std::span<const char16_t> text, size_t offset, std::vector<Hit>& hits) const;
+
+    /// A pair as a text spells it, the first unit in the low half.
+    static uint32_t PairOf(char16_t first, char16_t second) { return first | uint32_t{second} << 16; }
+    size_t EndPairIndex(uint32_t pair) const { return pair * 0x9e3779b1u >> endPairShift_; }
+
+    size_t SlotOf(uint64_t classes) const {
+        return static_cast<size_t>(classes * 0x9e3779b97f4a7c15 >> shortSignatureShift_);
+    }
+
     size_t SearchInLanes(State& state, std::span<const char16_t> text, std::vector<Hit>& hits) const;
     void Resume(State from, std::span<const char16_t> text, size_t stretch, size_t runUp, Lane& lane) const;
     State Step(State state, std::span<const char16_t> text, size_t offset, std::vector<Hit>& hits) const;
@@ -171,6 +198,20 @@ private:
     std::vector<Match> matches_;
     std::vector<uint32_t> depths_;  ///< In units.
     size_t longestSignature_ = 0;   ///< In units.
+
+    /// Where a search skips, the longest signature, else none; of the units of a text, as they stand before folding,
+    /// the pairs that may end a signature of two units or more, and the units that are signatures; and the
+    /// signatures, hashed by the classes of their units, the last in the lowest 16 bits (an empty slot has none), with
+    /// their ids and a bit for each length that one has.
+    size_t skipLength_ = 0;
+    std::vector<uint64_t> endPairs_;
+    unsigned endPairShift_ = 32;
+    std::bitset<65536> oneUnitSignatures_;
+    bool hasOneUnitSignatures_ = false;
+    std::vector<uint64_t> shortSignatures_;
+    std::vector<uint32_t> shortSignatureIds_;
+    unsigned shortSignatureShift_ = 64;
+    uint32_t signatureLengths_ = 0;
 };
 
 }  // namespace wd::services::key_word_control::signature_tree
