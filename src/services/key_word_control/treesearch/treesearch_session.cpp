@@ -1,7 +1,8 @@
 #include "services/key_word_control/treesearch/treesearch_session.h"
 
-#include <unordered_map>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "qor/trace.h"
 
@@ -41,10 +42,12 @@ public:
 private:
     static constexpr size_t SliceUnits = 16 * 1024;
     static constexpr uint32_t MostRecords = IKeyWordControlSession::MostRecordsOfAWord;
+    static_assert(MostRecords <= UINT8_MAX, "the records of a word are counted in a byte");
 
     /// A word found that cannot be recorded fails the search: dropped, it would pass unseen.
     void RecordFound(uint32_t id) {
-        uint32_t& records = recordsOfWord_[id];
+        if (id >= recordsOfWord_.size()) recordsOfWord_.resize(id + 1);
+        uint8_t& records = recordsOfWord_[id];
         if (records == MostRecords) return TracePassedOver(id);
         foundIds_.push_back(id);
         ++records;
@@ -61,7 +64,8 @@ private:
     const qor::objptr_t<qor::ITracer> tracer_;
     LiteralTable::State state_ = LiteralTable::Start;  ///< Carries a word that is cut between two texts.
     std::vector<uint32_t> foundIds_;
-    std::unordered_map<uint32_t, uint32_t> recordsOfWord_;  ///< By id, of the words found.
+    /// By id, as far as the highest id found: a text that holds many words looks one up at each of them.
+    std::vector<uint8_t> recordsOfWord_;
     bool isPassingOver_ = false;  ///< Whether an occurrence has been passed over, which is traced the first time.
 };
 
