@@ -2,6 +2,12 @@
 
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+#include "services/key_word_control/processor.h"
+
 namespace wd::services::key_word_control {
 namespace {
 
@@ -21,8 +27,26 @@ constexpr Replacement UrlEscapeReplacements[] = {
     {u"%23", u'#'}, {u"%25", u'%'}, {u"%26", u'&'}, {u"%3D", u'='}, {u"%3F", u'?'},
 };
 
-/// The offset of the first ampersand, or `npos`. It looks at four units at once, since most texts have none.
+#if defined(__x86_64__) || defined(__i386__)
+/// Sixteen units at a time.
+[[gnu::target("avx2")]] size_t FindAmpersandByVectors(std::u16string_view text) {
+    const __m256i ampersands = _mm256_set1_epi16(static_cast<short>(u'&'));
+    size_t at = 0;
+    for (; at + 16 <= text.size(); at += 16) {
+        const __m256i units = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + at));
+        if (!_mm256_testz_si256(_mm256_cmpeq_epi16(units, ampersands), _mm256_cmpeq_epi16(units, units))) break;
+    }
+    return text.find(u'&', at);
+}
+#else
+size_t FindAmpersandByVectors(std::u16string_view text) {
+    return text.find(u'&');
+}
+#endif
+
+/// The offset of the first ampersand, or `npos`. It looks at several units at once, since most texts have none.
 size_t FindAmpersand(std::u16string_view text) {
+    if (HasAvx2()) return FindAmpersandByVectors(text);
     constexpr uint64_t Ones = 0x0001'0001'0001'0001, Highs = 0x8000'8000'8000'8000;
     size_t at = 0;
     for (; at + 4 <= text.size(); at += 4) {
@@ -71,6 +95,10 @@ std::u16string NormalizeText(std::u16string_view text) {
     }
     decoded += text;
     return decoded;
+}
+
+bool MayHaveEntities(std::u16string_view text) {
+    return FindAmpersand(text) != text.npos;
 }
 
 std::u16string DecodeUrlEscapes(std::u16string_view url) {

@@ -32,9 +32,12 @@ public:
 
     qor::ResultCode SearchText(const qor::WString& text) override {
         return Boundary([&] {
-            const std::u16string decoded = NormalizeText(text);
+            // Most texts have no entity, and are searched as they stand.
+            const std::u16string_view given = text.view();
+            const bool decodes = MayHaveEntities(given);
+            const std::u16string decoded = decodes ? NormalizeText(given) : std::u16string();
             const qor::sync::LockGuard guard(lock_);
-            search_->Search(decoded);
+            search_->Search(decodes ? std::u16string_view(decoded) : given);
         });
     }
 

@@ -200,62 +200,81 @@ void LiteralTable::ChooseSkipping(const Trie& trie, std::span<const uint16_t> ow
             .subspan(firstOfClass[unitClass], firstOfClass[unitClass + 1] - firstOfClass[unitClass]);
     };
 
-    std::vector<std::pair<uint16_t, uint16_t>> ends;
+    // Each state is its parent's classes and its own: so its classes are those before it in the breadth-first order.
+    std::vector<uint64_t> classesOf(trie.vertices.size(), 0);
     for (State state = Root; state < trie.vertices.size(); ++state) {
         for (uint32_t child = trie.firstChild[state]; child < trie.firstChild[state + 1]; ++child) {
-            if (trie.vertices[child].id == 0) continue;
-            const uint16_t last = ownClasses[trie.vertices[child].unit];
-            if (state == Root) {
-                for (const char16_t unit : spellings(last)) oneUnitSignatures_.set(unit);
-                hasOneUnitSignatures_ = true;
-            } else {
-                ends.emplace_back(ownClasses[trie.vertices[state].unit], last);
-            }
+            classesOf[child] = classesOf[state] << 16 | ownClasses[trie.vertices[child].unit];
+        }
+    }
+    // The pairs of classes that end a signature of two units or more, and the units that are signatures.
+    std::vector<uint32_t> ends;
+    std::vector<const Trie::Vertex*> signatures;
+    std::vector<char16_t> oneUnitSignatures;
+    for (const Trie::Vertex& vertex : trie.vertices) {
+        if (vertex.id == 0) continue;
+        signatures.push_back(&vertex);
+        const uint64_t classes = classesOf[&vertex - trie.vertices.data()];
+        if (vertex.depth == 1) {
+            std::ranges::copy(spellings(static_cast<uint16_t>(classes)), std::back_inserter(oneUnitSignatures));
+        } else {
+            ends.push_back(static_cast<uint32_t>(classes));
         }
     }
     std::ranges::sort(ends);
     ends.erase(std::ranges::unique(ends).begin(), ends.end());
-    uint64_t spelt = 0;
-    for (const auto& [first, second] : ends) spelt += uint64_t{spellings(first).size()} * spellings(second).size();
+    const auto spellingsOfPair = [&](uint32_t classes) {
+        return std::pair(spellings(static_cast<uint16_t>(classes >> 16)), spellings(static_cast<uint16_t>(classes)));
+    };
+    uint64_t speltEnds = 0;
+    for (const uint32_t end : ends) {
+        const auto [first, second] = spellingsOfPair(end);
+        speltEnds += uint64_t{first.size()} * second.size();
+    }
     const uint64_t textUnits = textClasses.size() - spellings(OtherUnits).size();
-    if (spelt * SparseEnds > textUnits * textUnits) {
-        oneUnitSignatures_.reset();
-        hasOneUnitSignatures_ = false;
-        return;
-    }
-    constexpr uint64_t BitsForEachPair = 32, FewestBits = 4096, MostBits = uint64_t{1} << 24;
-    const uint64_t bits = std::clamp(std::bit_ceil(BitsForEachPair * spelt), FewestBits, MostBits);
-    endPairShift_ = 32 - std::countr_zero(bits);
-    endPairs_.assign(bits / 64, 0);
-    for (const auto& [first, second] : ends) {
-        for (const char16_t one : spellings(first)) {
-            for (const char16_t other : spellings(second)) {
-                const size_t index = EndPairIndex(PairOf(one, other));
-                endPairs_[index / 64] |= uint64_t{1} << index % 64;
-            }
-        }
-    }
+    if (speltEnds * SparseEnds > textUnits * textUnits) return;
 
-    // Each state is its parent's classes and its own: so its classes are those before it in the breadth-first order.
-    std::vector<uint64_t> classesOf(trie.vertices.size(), 0);
-    std::vector<const Trie::Vertex*> signatures;
-    for (State state = Root; state < trie.vertices.size(); ++state) {
-        for (uint32_t child = trie.firstChild[state]; child < trie.firstChild[state + 1]; ++child) {
-            classesOf[child] = classesOf[state] << 16 | ownClasses[trie.vertices[child].unit];
-            if (trie.vertices[child].id != 0) signatures.push_back(&trie.vertices[child]);
+    endFilter_ = EndFilter(speltEnds);
+    for (const char16_t unit : oneUnitSignatures) endFilter_.AddUnit(unit);
+    for (const uint32_t end : ends) {
+        const auto [firsts, seconds] = spellingsOfPair(end);
+        for (const char16_t first : firsts) {
+            for (const char16_t second : seconds) endFilter_.AddPair(EndFilter::PairOf(first, second));
         }
     }
-    const size_t slots = std::bit_ceil(std::max<size_t>(2 * signatures.size(), 2));
-    shortSignatureShift_ = 64 - std::countr_zero(slots);
-    shortSignatures_.assign(slots, 0);
-    shortSignatureIds_.assign(slots, 0);
+    // Each signature in each way that a text may spell it, none where a unit has none: the units of a signature of
+    // length n are the n lowest of the key, the first in the lowest 16 bits.
+    struct Spelt {
+        uint64_t units;
+        uint32_t id;
+        uint32_t length;
+    };
+    std::vector<Spelt> spelt;
     for (const Trie::Vertex* signature : signatures) {
         const uint64_t classes = classesOf[signature - trie.vertices.data()];
-        size_t slot = SlotOf(classes);
-        while (shortSignatures_[slot] != 0) slot = (slot + 1) & (slots - 1);
-        shortSignatures_[slot] = classes;
-        shortSignatureIds_[slot] = signature->id;
-        signatureLengths_ |= uint32_t{1} << signature->depth;
+        const uint32_t length = signature->depth;
+        const size_t first = spelt.size();
+        spelt.push_back({0, signature->id, length});
+        for (uint32_t unit = 0; unit < length; ++unit) {
+            const auto unitSpellings = spellings(static_cast<uint16_t>(classes >> 16 * (length - 1 - unit)));
+            const size_t end = spelt.size();
+            for (const char16_t spelling : unitSpellings) {
+                for (size_t made = first; made < end; ++made) {
+                    spelt.push_back(spelt[made]);
+                    spelt.back().units |= uint64_t{spelling} << 16 * unit;
+                }
+            }
+            spelt.erase(spelt.begin() + first, spelt.begin() + end);
+        }
+        signatureLengths_ |= uint32_t{1} << length;
+    }
+    const size_t slots = std::bit_ceil(std::max<size_t>(3 * spelt.size(), 2));
+    shortSignatureShift_ = 64 - std::countr_zero(slots);
+    shortSignatures_.assign(slots, {});
+    for (const Spelt& signature : spelt) {
+        size_t slot = SlotOf(signature.units, signature.length);
+        while (shortSignatures_[slot].length != 0) slot = (slot + 1) & (slots - 1);
+        shortSignatures_[slot] = {signature.units, signature.id, signature.length};
     }
     skipLength_ = longestSignature_;
 }
@@ -290,8 +309,7 @@ size_t LiteralTable::MemoryBytes() const {
     return classPages_.size() * sizeof(classPages_[0]) + rows_.size() * sizeof(State) +
            rowOf_.size() * sizeof(uint32_t) + filter_.MemoryBytes() + nodes_.size() * sizeof(Node) +
            firstMatch_.size() * sizeof(uint32_t) + matches_.size() * sizeof(Match) + depths_.size() * sizeof(uint32_t) +
-           endPairs_.size() * sizeof(uint64_t) + shortSignatures_.size() * sizeof(uint64_t) +
-           shortSignatureIds_.size() * sizeof(uint32_t) + sizeof(oneUnitSignatures_);
+           endFilter_.MemoryBytes() + shortSignatures_.size() * sizeof(ShortSignature);
 }
 
 /// Of a state without marks. A state without a row falls back along its failures to one that has one, unless a child
@@ -355,64 +373,70 @@ void LiteralTable::SearchBySkipping(State& state, std::span<const char16_t> text
     const size_t stepped = std::min(text.size(), MaxSkipLength - 1);
     for (size_t offset = 0; offset < stepped; ++offset) state = Step(state, text, offset, hits);
     if (stepped == text.size()) return;
-    if (hasOneUnitSignatures_) {
-        SkipOver<true>(text, stepped, hits);
-    } else {
-        SkipOver<false>(text, stepped, hits);
-    }
+    SkipOver(text, stepped, hits);
     state = Start;
     for (size_t offset = text.size() - std::min(text.size(), skipLength_); offset < text.size(); ++offset) {
         state = Next(state, text, offset) & ~EndsMatch;
     }
 }
 
-/// A block of units is looked at before any of it is looked up, each unit without waiting for the one before.
-template <bool HasOneUnitSignatures>
+/// A block of units is looked at before any of it is looked up, and its hits are added together.
 void LiteralTable::SkipOver(std::span<const char16_t> text, size_t first, std::vector<Hit>& hits) const {
-    constexpr size_t Block = 32;
-    const char16_t* const units = text.data();
-    const uint64_t* const endPairs = endPairs_.data();
-    const auto mayEnd = [&](size_t offset) -> uint32_t {
-        uint32_t pair;
-        std::memcpy(&pair, units + offset - 1, sizeof pair);
-        static_assert(std::endian::native == std::endian::little);
-        const size_t index = EndPairIndex(pair);
-        uint32_t found = endPairs[index / 64] >> index % 64 & 1;
-        if constexpr (HasOneUnitSignatures) found |= oneUnitSignatures_[units[offset]];
-        return found;
-    };
+    constexpr size_t Block = EndFilter::Block;
+    std::array<Hit, Block * MaxSkipLength> found;
     for (size_t block = first; block < text.size(); block += Block) {
-        uint32_t ends = 0;
-        if (block + Block <= text.size()) {
-#pragma GCC unroll 32
-            for (size_t unit = 0; unit < Block; ++unit) ends |= mayEnd(block + unit) << unit;
-        } else {
-            for (size_t unit = 0; block + unit < text.size(); ++unit) ends |= mayEnd(block + unit) << unit;
+        uint32_t ends = block + Block <= text.size()
+                            ? endFilter_.MayEndInBlock(text.data() + block)
+                            : endFilter_.MayEndInPart(text.data() + block, text.size() - block);
+        // The look-ups of one block are begun before any is waited for: a list of many words has tables larger than
+        // a cache.
+        for (uint32_t candidates = ends; candidates != 0; candidates &= candidates - 1) {
+            Prefetch(text, block + std::countr_zero(candidates));
         }
-        for (; ends != 0; ends &= ends - 1) AddHitsEndingAt(text, block + std::countr_zero(ends), hits);
+        size_t count = 0;
+        for (; ends != 0; ends &= ends - 1)
+            count += FindHitsEndingAt(text, block + std::countr_zero(ends), &found[count]);
+        hits.insert(hits.end(), found.begin(), found.begin() + count);
     }
 }
 
-/// The signatures that end at a unit with at least `MaxSkipLength - 1` units before it, from the longest. The look-ups
-/// of the lengths wait for none of each other.
-void LiteralTable::AddHitsEndingAt(std::span<const char16_t> text, size_t offset, std::vector<Hit>& hits) const {
-    uint64_t classes = 0;
+/// The `MaxSkipLength` units up to `offset`, the first in the lowest 16 bits.
+static uint64_t UnitsEndingAt(std::span<const char16_t> text, size_t offset) {
+    uint64_t units;
+    std::memcpy(&units, &text[offset + 1 - LiteralTable::MaxSkipLength], sizeof units);
+    return units;
+}
+
+void LiteralTable::Prefetch(std::span<const char16_t> text, size_t offset) const {
+    const uint64_t units = UnitsEndingAt(text, offset);
 #pragma GCC unroll 4
-    for (size_t unit = 0; unit < MaxSkipLength; ++unit) {
-        classes |= uint64_t{ClassOf(text[offset - unit])} << 16 * unit;
-    }
-#pragma GCC unroll 4
-    for (size_t length = MaxSkipLength; length > 0; --length) {
-        if ((signatureLengths_ >> length & 1) == 0) continue;
-        const uint64_t ofLength = classes & ~uint64_t{0} >> (64 - 16 * length);
-        // With a unit of no signature first, it would look like a shorter one.
-        if (ofLength >> 16 * (length - 1) == 0) continue;
-        size_t slot = SlotOf(ofLength);
-        while (shortSignatures_[slot] != ofLength && shortSignatures_[slot] != 0) {
-            slot = (slot + 1) & (shortSignatures_.size() - 1);
+    for (uint32_t length = MaxSkipLength; length > 0; --length) {
+        if ((signatureLengths_ >> length & 1) != 0) {
+            __builtin_prefetch(&shortSignatures_[SlotOf(units >> 16 * (MaxSkipLength - length), length)]);
         }
-        if (shortSignatures_[slot] == ofLength) hits.push_back({shortSignatureIds_[slot], offset + 1});
     }
+}
+
+/// The signatures that end at a unit with at least `MaxSkipLength - 1` units before it, from the longest, into room
+/// for `MaxSkipLength`; returns how many. No branch waits on what the text holds, which nothing foretells: each slot's
+/// signature is written, and counted if it is there.
+size_t LiteralTable::FindHitsEndingAt(std::span<const char16_t> text, size_t offset, Hit* found) const {
+    static_assert(MaxSkipLength * sizeof(char16_t) == sizeof(uint64_t) && std::endian::native == std::endian::little);
+    const uint64_t units = UnitsEndingAt(text, offset);
+    size_t count = 0;
+#pragma GCC unroll 4
+    for (uint32_t length = MaxSkipLength; length > 0; --length) {
+        if ((signatureLengths_ >> length & 1) == 0) continue;
+        const uint64_t key = units >> 16 * (MaxSkipLength - length);
+        size_t slot = SlotOf(key, length);
+        const auto isEnd = [&](const ShortSignature& signature) {
+            return signature.length == 0 || (signature.units == key && signature.length == length);
+        };
+        while (!isEnd(shortSignatures_[slot])) slot = (slot + 1) & (shortSignatures_.size() - 1);
+        found[count] = {shortSignatures_[slot].id, offset + 1};
+        count += shortSignatures_[slot].length != 0;
+    }
+    return count;
 }
 
 /// Each look-up waits for the one before it, so equal stretches of the buffer are searched side by side. Returns how

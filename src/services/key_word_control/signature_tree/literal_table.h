@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "services/key_word_control/signature_tree/end_filter.h"
 #include "services/key_word_control/signature_tree/signature_tree.h"
 
 namespace wd::services::key_word_control::signature_tree {
@@ -163,16 +164,13 @@ private:
     };
 
     void SearchBySkipping(State& state, std::span<const char16_t> text, std::vector<Hit>& hits) const;
-    template <bool HasOneUnitSignatures>
     void SkipOver(std::span<const char16_t> text, size_t first, std::vector<Hit>& hits) const;
-    void AddHitsEndingAt(std::span<const char16_t> text, size_t offset, std::vector<Hit>& hits) const;
+    size_t FindHitsEndingAt(std::span<const char16_t> text, size_t offset, Hit* found) const;
+    void Prefetch(std::span<const char16_t> text, size_t offset) const;
 
-    /// A pair as a text spells it, the first unit in the low half.
-    static uint32_t PairOf(char16_t first, char16_t second) { return first | uint32_t{second} << 16; }
-    size_t EndPairIndex(uint32_t pair) const { return pair * 0x9e3779b1u >> endPairShift_; }
-
-    size_t SlotOf(uint64_t classes) const {
-        return static_cast<size_t>(classes * 0x9e3779b97f4a7c15 >> shortSignatureShift_);
+    /// Of the last `length` units of a text, the first in the lowest 16 bits.
+    size_t SlotOf(uint64_t units, uint32_t length) const {
+        return static_cast<size_t>((units + length) * 0x9e3779b97f4a7c15 >> shortSignatureShift_);
     }
 
     size_t SearchInLanes(State& state, std::span<const char16_t> text, std::vector<Hit>& hits) const;
@@ -199,17 +197,18 @@ private:
     std::vector<uint32_t> depths_;  ///< In units.
     size_t longestSignature_ = 0;   ///< In units.
 
-    /// Where a search skips, the longest signature, else none; of the units of a text, as they stand before folding,
-    /// the pairs that may end a signature of two units or more, and the units that are signatures; and the
-    /// signatures, hashed by the classes of their units, the last in the lowest 16 bits (an empty slot has none), with
-    /// their ids and a bit for each length that one has.
+    /// Where a search skips, the longest signature, else none; a filter of the pairs of units that may end a signature
+    /// of two units or more, and of the units that are signatures; and the signatures in every way that a text spells
+    /// them before folding, hashed by their units and length (an empty slot has no length), with a bit for each length
+    /// that one has.
+    struct ShortSignature {
+        uint64_t units = 0;  ///< The first in the lowest 16 bits.
+        uint32_t id = 0;
+        uint32_t length = 0;
+    };
     size_t skipLength_ = 0;
-    std::vector<uint64_t> endPairs_;
-    unsigned endPairShift_ = 32;
-    std::bitset<65536> oneUnitSignatures_;
-    bool hasOneUnitSignatures_ = false;
-    std::vector<uint64_t> shortSignatures_;
-    std::vector<uint32_t> shortSignatureIds_;
+    EndFilter endFilter_;
+    std::vector<ShortSignature> shortSignatures_;
     unsigned shortSignatureShift_ = 64;
     uint32_t signatureLengths_ = 0;
 };

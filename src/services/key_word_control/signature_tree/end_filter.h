@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace wd::services::key_word_control::signature_tree {
+
+/// The pairs of 16-bit units, as a text spells them, at which a signature may end, and the units that are signatures.
+/// It may give false positives, but no false negatives: a pair has two bits of one word, set by each pair that ends a
+/// signature, so with 32 bits for each such pair about one pair in 250 that ends none passes. A block of a text is
+/// looked at with AVX2 where the processor has it, eight pairs at a time, and else a unit at a time.
+class EndFilter {
+public:
+    /// The units that a block spans, and the bits of its mask.
+    static constexpr size_t Block = 32;
+
+    /// For about `pairs` pairs, none added yet. Without `mayUseVectors` a unit at a time.
+    explicit EndFilter(size_t pairs = 0, bool mayUseVectors = true);
+
+    /// A pair as a text spells it: the first unit in the low half.
+    static uint32_t PairOf(char16_t first, char16_t second) { return first | uint32_t{second} << 16; }
+
+    void AddPair(uint32_t pair) { words_[WordOf(pair)] |= BitsOf(pair); }
+    void AddUnit(char16_t unit) {
+        units_[unit / 32] |= uint32_t{1} << unit % 32;
+        hasUnits_ = true;
+    }
+    bool HasUnits() const { return hasUnits_; }
+
+    /// A bit for each of the `Block` units from `units` on at which a pair or a unit may end a signature. The unit
+    /// before the block is read, for the pair that ends at its first.
+    uint32_t MayEndInBlock(const char16_t* units) const;
+
+    /// The same for the first `count` units, fewer than `Block`.
+    uint32_t MayEndInPart(const char16_t* units, size_t count) const;
+
+    size_t MemoryBytes() const { return words_.size() * sizeof(uint32_t) + sizeof(units_); }
+
+private:
+    size_t WordOf(uint32_t pair) const;
+    static uint32_t BitsOf(uint32_t pair);
+
+    uint32_t MayEndAt(const char16_t* unit) const;
+
+    std::vector<uint32_t> words_;
+    unsigned shift_ = 32;
+    std::array<uint32_t, 65536 / 32> units_{};
+    bool hasUnits_ = false;
+    bool hasVectors_ = false;
+};
+
+}  // namespace wd::services::key_word_control::signature_tree
