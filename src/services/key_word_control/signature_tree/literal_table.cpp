@@ -383,19 +383,26 @@ void LiteralTable::SearchBySkipping(State& state, std::span<const char16_t> text
 /// A block of units is looked at before any of it is looked up, and its hits are added together.
 void LiteralTable::SkipOver(std::span<const char16_t> text, size_t first, std::vector<Hit>& hits) const {
     constexpr size_t Block = EndFilter::Block;
-    std::array<Hit, Block * MaxSkipLength> found;
-    for (size_t block = first; block < text.size(); block += Block) {
-        uint32_t ends = block + Block <= text.size()
-                            ? endFilter_.MayEndInBlock(text.data() + block)
-                            : endFilter_.MayEndInPart(text.data() + block, text.size() - block);
-        // The look-ups of one block are begun before any is waited for: a list of many words has tables larger than
-        // a cache.
+    const auto endsOfBlock = [&](size_t block) -> uint32_t {
+        if (block >= text.size()) return 0;
+        const uint32_t ends = block + Block <= text.size()
+                                  ? endFilter_.MayEndInBlock(text.data() + block)
+                                  : endFilter_.MayEndInPart(text.data() + block, text.size() - block);
+        // A list of many words has tables larger than a cache: the look-ups of a block are begun while the block
+        // before it is looked up.
         for (uint32_t candidates = ends; candidates != 0; candidates &= candidates - 1) {
             Prefetch(text, block + std::countr_zero(candidates));
         }
+        return ends;
+    };
+    std::array<Hit, Block * MaxSkipLength> found;
+    uint32_t next = endsOfBlock(first);
+    for (size_t block = first; block < text.size(); block += Block) {
+        uint32_t ends = std::exchange(next, endsOfBlock(block + Block));
         size_t count = 0;
-        for (; ends != 0; ends &= ends - 1)
+        for (; ends != 0; ends &= ends - 1) {
             count += FindHitsEndingAt(text, block + std::countr_zero(ends), &found[count]);
+        }
         hits.insert(hits.end(), found.begin(), found.begin() + count);
     }
 }

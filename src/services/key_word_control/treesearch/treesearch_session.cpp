@@ -36,6 +36,7 @@ public:
     void EndStream() override { state_ = LiteralTable::Start; }
 
     void GetFoundKeyWords(size_t skipped, KeyWords& found) const override {
+        if (skipped < foundIds_.size()) found.reserve(found.size() + foundIds_.size() - skipped);
         for (size_t i = skipped; i < foundIds_.size(); ++i) found.push_back(tree_->GetKeyWord(foundIds_[i]));
     }
 
