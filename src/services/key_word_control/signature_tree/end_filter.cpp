@@ -56,14 +56,18 @@ constexpr std::array<uint16_t, 256> EvenBits = [] {
 /// The block in two halves of sixteen units. In each, the pairs that end at its even units are those of the units
 /// from the one before it, read as 32-bit lanes, and those that end at its odd units those from its first.
 [[gnu::target("avx2")]] uint32_t MayEndByVectors(const char16_t* units, const uint32_t* words, unsigned shift,
-                                                 const uint32_t* unitWords) {
+                                                 const uint32_t* unitWords, char16_t lowestEnd) {
     static_assert(EndFilter::Block == 32);
     const __m128i wordShift = _mm_cvtsi32_si128(static_cast<int>(shift));
+    const __m256i belowLowest = _mm256_set1_epi16(static_cast<short>(lowestEnd - 1));
     uint32_t ends = 0;
     for (size_t half = 0; half < 2; ++half) {
         const char16_t* const at = units + 16 * half;
         const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 1));
         const __m256i own = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        // Where every unit lies below the lowest at which anything ends, as a text in another script, none can end.
+        const __m256i aboveBelowLowest = _mm256_subs_epu16(own, belowLowest);
+        if (_mm256_testz_si256(aboveBelowLowest, aboveBelowLowest)) continue;
         uint32_t ofHalf = EvenBits[PairsMayEnd(before, words, wordShift)] | EvenBits[PairsMayEnd(own, words, wordShift)]
                                                                                 << 1;
         if (unitWords) ofHalf |= UnitsAreSignatures(own, unitWords);
@@ -74,7 +78,7 @@ constexpr std::array<uint16_t, 256> EvenBits = [] {
 
 #else
 
-uint32_t MayEndByVectors(const char16_t*, const uint32_t*, unsigned, const uint32_t*) {
+uint32_t MayEndByVectors(const char16_t*, const uint32_t*, unsigned, const uint32_t*, char16_t) {
     return 0;
 }
 
@@ -110,7 +114,9 @@ inline uint32_t EndFilter::MayEndAt(const char16_t* unit) const {
 }
 
 uint32_t EndFilter::MayEndInBlock(const char16_t* units) const {
-    if (hasVectors_) return MayEndByVectors(units, words_.data(), shift_, hasUnits_ ? units_.data() : nullptr);
+    if (hasVectors_) {
+        return MayEndByVectors(units, words_.data(), shift_, hasUnits_ ? units_.data() : nullptr, lowestEnd_);
+    }
     uint32_t ends = 0;
 #pragma GCC unroll 32
     for (size_t unit = 0; unit < Block; ++unit) ends |= MayEndAt(units + unit) << unit;

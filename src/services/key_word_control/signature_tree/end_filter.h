@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -22,10 +23,14 @@ public:
     /// A pair as a text spells it: the first unit in the low half.
     static uint32_t PairOf(char16_t first, char16_t second) { return first | uint32_t{second} << 16; }
 
-    void AddPair(uint32_t pair) { words_[WordOf(pair)] |= BitsOf(pair); }
+    void AddPair(uint32_t pair) {
+        words_[WordOf(pair)] |= BitsOf(pair);
+        lowestEnd_ = std::min(lowestEnd_, static_cast<char16_t>(pair >> 16));
+    }
     void AddUnit(char16_t unit) {
         units_[unit / 32] |= uint32_t{1} << unit % 32;
         hasUnits_ = true;
+        lowestEnd_ = std::min(lowestEnd_, unit);
     }
     bool HasUnits() const { return hasUnits_; }
 
@@ -48,6 +53,7 @@ private:
     unsigned shift_ = 32;
     std::array<uint32_t, 65536 / 32> units_{};
     bool hasUnits_ = false;
+    char16_t lowestEnd_ = 0xffff;  ///< The lowest unit at which a pair or a unit has been added.
     bool hasVectors_ = false;
 };
 
