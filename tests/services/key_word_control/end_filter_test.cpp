@@ -60,5 +60,18 @@ TEST(EndFilter, VectorsAndUnitsTellTheSameEndsAndMissNone) {
     }
 }
 
+/// A pair or a unit that ends at the lowest unit of all is found in a stretch of nothing else.
+TEST(EndFilter, FindsAnEndAtTheLowestUnit) {
+    for (const bool byVectors : {true, false}) {
+        EndFilter pair(1, byVectors), unit(1, byVectors);
+        pair.AddPair(EndFilter::PairOf(u'a', 0));
+        unit.AddUnit(0);
+        std::vector<char16_t> text(1 + EndFilter::Block, 0);
+        text[5] = u'a';
+        EXPECT_EQ(pair.MayEndInBlock(&text[1]), 1u << 5) << byVectors;
+        EXPECT_EQ(unit.MayEndInBlock(&text[1]) & 0b11, 0b11u) << byVectors;
+    }
+}
+
 }  // namespace
 }  // namespace wd::services::key_word_control::signature_tree

@@ -67,7 +67,7 @@ constexpr std::array<uint16_t, 256> EvenBits = [] {
         const __m256i own = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
         // Where every unit lies below the lowest at which anything ends, as a text in another script, none can end.
         const __m256i aboveBelowLowest = _mm256_subs_epu16(own, belowLowest);
-        if (_mm256_testz_si256(aboveBelowLowest, aboveBelowLowest)) continue;
+        if (lowestEnd != 0 && _mm256_testz_si256(aboveBelowLowest, aboveBelowLowest)) continue;
         uint32_t ofHalf = EvenBits[PairsMayEnd(before, words, wordShift)] | EvenBits[PairsMayEnd(own, words, wordShift)]
                                                                                 << 1;
         if (unitWords) ofHalf |= UnitsAreSignatures(own, unitWords);
