@@ -14,6 +14,8 @@ namespace wd::services::key_word_control::signature_tree {
 namespace {
 
 constexpr uint32_t WordHash = 0x9e3779b1u, BitHash = 0x85ebca77u;
+/// Where the bit hash gives the places of a pair's two bits in its word: five bits each.
+constexpr unsigned FirstBit = 27, SecondBit = 22;
 
 #if defined(__x86_64__) || defined(__i386__)
 
@@ -33,8 +35,8 @@ constexpr std::array<uint16_t, 256> EvenBits = [] {
         _mm256_srl_epi32(_mm256_mullo_epi32(pairs, _mm256_set1_epi32(static_cast<int>(WordHash))), shift);
     const __m256i word = _mm256_i32gather_epi32(reinterpret_cast<const int*>(words), index, 4);
     const __m256i hash = _mm256_mullo_epi32(pairs, _mm256_set1_epi32(static_cast<int>(BitHash)));
-    const __m256i first = _mm256_srli_epi32(hash, 27);
-    const __m256i second = _mm256_and_si256(_mm256_srli_epi32(hash, 22), _mm256_set1_epi32(31));
+    const __m256i first = _mm256_srli_epi32(hash, FirstBit);
+    const __m256i second = _mm256_and_si256(_mm256_srli_epi32(hash, SecondBit), _mm256_set1_epi32(31));
     const __m256i both = _mm256_and_si256(_mm256_srlv_epi32(word, first), _mm256_srlv_epi32(word, second));
     return static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_slli_epi32(both, 31))));
 }
@@ -100,7 +102,7 @@ size_t EndFilter::WordOf(uint32_t pair) const {
 
 uint32_t EndFilter::BitsOf(uint32_t pair) {
     const uint32_t hash = pair * BitHash;
-    return uint32_t{1} << (hash >> 27) | uint32_t{1} << (hash >> 22 & 31);
+    return uint32_t{1} << (hash >> FirstBit) | uint32_t{1} << (hash >> SecondBit & 31);
 }
 
 inline uint32_t EndFilter::MayEndAt(const char16_t* unit) const {

@@ -268,7 +268,9 @@ void LiteralTable::ChooseSkipping(const Trie& trie, std::span<const uint16_t> ow
         }
         signatureLengths_ |= uint32_t{1} << length;
     }
-    const size_t slots = std::bit_ceil(std::max<size_t>(3 * spelt.size(), 2));
+    // Enough that most look-ups of what is not there stop at the first slot, which is empty.
+    constexpr size_t SlotsForEachSpelling = 3;
+    const size_t slots = std::bit_ceil(std::max<size_t>(SlotsForEachSpelling * spelt.size(), 2));
     shortSignatureShift_ = 64 - std::countr_zero(slots);
     shortSignatures_.assign(slots, {});
     for (const Spelt& signature : spelt) {
