@@ -55,10 +55,10 @@ void ApplicationDecisionMaker::UpdateSettings(const ControlledApplicationSetting
     blackListEntry_ = FindInBlackList();
 }
 
-Decision ApplicationDecisionMaker::CheckAndWarn(Duration usedToday, DateTime sessionStart, DateTime& breakStart) {
+Decision ApplicationDecisionMaker::CheckAndWarn(Duration usedToday, Duration usedSinceBreak, DateTime& breakStart) {
     if (const auto prohibition = FindProhibition()) return Refusal(*prohibition);
     const DateTime now = environment_.time.GetDecisionTime();
-    const TimeEvaluation time = EvaluateTime(now, usedToday, sessionStart, breakStart);
+    const TimeEvaluation time = EvaluateTime(now, {usedToday, usedSinceBreak, breakStart});
     if (!time.IsAllowed()) {
         if (time.result == TimeRestrictionResult::BreakDue) breakStart = now;
         return Refusal(RestrictionOf(time.reason), now);
@@ -69,10 +69,10 @@ Decision ApplicationDecisionMaker::CheckAndWarn(Duration usedToday, DateTime ses
             .endTime = now + time.remaining};
 }
 
-Decision ApplicationDecisionMaker::Judge(Duration usedToday, DateTime sessionStart, DateTime breakStart) const {
+Decision ApplicationDecisionMaker::Judge(Duration usedToday, Duration usedSinceBreak, DateTime breakStart) const {
     if (const auto prohibition = FindProhibition()) return Refusal(*prohibition);
     const DateTime now = environment_.time.GetDecisionTime();
-    const TimeEvaluation time = EvaluateTime(now, usedToday, sessionStart, breakStart);
+    const TimeEvaluation time = EvaluateTime(now, {usedToday, usedSinceBreak, breakStart});
     return time.IsAllowed() ? Decision{.endTime = now + time.remaining} : Refusal(RestrictionOf(time.reason), now);
 }
 
@@ -118,13 +118,16 @@ std::optional<ApplicationRestriction> ApplicationDecisionMaker::CheckGameRating(
     return std::nullopt;
 }
 
-TimeEvaluation ApplicationDecisionMaker::EvaluateTime(DateTime now, Duration usedToday, DateTime sessionStart,
-                                                      DateTime breakStart) const {
-    const TimeEvaluation time =
-        EvaluateTimeRestriction(settings_.weekSchedule, now, {usedToday, NotNegative(now - sessionStart), breakStart});
+Duration ApplicationDecisionMaker::BreakDuration() const {
+    return services::BreakDuration(settings_.weekSchedule, environment_.time.GetDecisionTime());
+}
+
+TimeEvaluation ApplicationDecisionMaker::EvaluateTime(DateTime now, const TimeUsage& usage) const {
+    const TimeEvaluation time = EvaluateTimeRestriction(settings_.weekSchedule, now, usage);
     QOR_TRACE(environment_.tracer, qor::TraceLevel::Progress)
         << "Checking app with id: " << settings_.applicationInfo.applicationId
-        << ", usedTimeThisDay: " << WholeSeconds(usedToday) << ", remainingDuration: " << WholeSeconds(time.remaining);
+        << ", usedTimeThisDay: " << WholeSeconds(usage.today)
+        << ", remainingDuration: " << WholeSeconds(time.remaining);
     return time;
 }
 

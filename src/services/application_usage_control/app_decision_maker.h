@@ -25,11 +25,15 @@ struct Decision {
 
 /// Judges one application of one user. Times are in corrected form.
 struct IApplicationDecisionMaker {
-    /// The periodic check: gives each warning once, and sets `breakStart` to now when a break is due.
-    virtual Decision CheckAndWarn(Duration usedToday, DateTime sessionStart, DateTime& breakStart) = 0;
+    /// The periodic check: gives each warning once, and sets `breakStart` to now when a break is due. `usedSinceBreak`
+    /// is the use since the session began, or since its last pause that was as long as a break.
+    virtual Decision CheckAndWarn(Duration usedToday, Duration usedSinceBreak, DateTime& breakStart) = 0;
 
     /// The same question, asked without changing anything: it gives no action, and begins no break.
-    virtual Decision Judge(Duration usedToday, DateTime sessionStart, DateTime breakStart) const = 0;
+    virtual Decision Judge(Duration usedToday, Duration usedSinceBreak, DateTime breakStart) const = 0;
+
+    /// The length of the break that is due today; zero when today has none.
+    virtual Duration BreakDuration() const = 0;
 
     /// Whether the start and the end of a session are reported.
     virtual bool ShouldSendEvents() const = 0;
@@ -52,8 +56,9 @@ public:
     ApplicationDecisionMaker(const Environment& environment, ControlledApplicationSettings settings,
                              std::shared_ptr<const DecisionSettings> common, WarningState state);
 
-    Decision CheckAndWarn(Duration usedToday, DateTime sessionStart, DateTime& breakStart) override;
-    Decision Judge(Duration usedToday, DateTime sessionStart, DateTime breakStart) const override;
+    Decision CheckAndWarn(Duration usedToday, Duration usedSinceBreak, DateTime& breakStart) override;
+    Decision Judge(Duration usedToday, Duration usedSinceBreak, DateTime breakStart) const override;
+    Duration BreakDuration() const override;
     bool ShouldSendEvents() const override;
     bool IsAskToBlock() const override;
     WarningState GetWarningState() const override { return state_; }
@@ -65,7 +70,7 @@ private:
     const BlackApplicationSettings* FindInBlackList() const;
     std::optional<ApplicationRestriction> FindProhibition() const;
     std::optional<ApplicationRestriction> CheckGameRating() const;
-    TimeEvaluation EvaluateTime(DateTime now, Duration usedToday, DateTime sessionStart, DateTime breakStart) const;
+    TimeEvaluation EvaluateTime(DateTime now, const TimeUsage& usage) const;
     WarningAction AdvanceWarnings(Duration remaining);
 
     const Environment& environment_;
@@ -80,8 +85,9 @@ class DummyApplicationDecisionMaker final : public IApplicationDecisionMaker {
 public:
     explicit DummyApplicationDecisionMaker(bool shouldSendEvents) : shouldSendEvents_(shouldSendEvents) {}
 
-    Decision CheckAndWarn(Duration, DateTime, DateTime&) override { return {}; }
-    Decision Judge(Duration, DateTime, DateTime) const override { return {}; }
+    Decision CheckAndWarn(Duration, Duration, DateTime&) override { return {}; }
+    Decision Judge(Duration, Duration, DateTime) const override { return {}; }
+    Duration BreakDuration() const override { return {}; }
     bool ShouldSendEvents() const override { return shouldSendEvents_; }
     bool IsAskToBlock() const override { return false; }
     WarningState GetWarningState() const override { return {}; }

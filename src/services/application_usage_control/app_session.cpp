@@ -101,7 +101,8 @@ void ApplicationSession::CheckActivity() {
     Check(Occasion::Periodic);
 }
 
-/// A new day counts only from its start: the time between the last check and midnight counts for neither day.
+/// The use towards a break goes on over midnight. A new day counts only from its start: the time between the last
+/// check and midnight counts for neither day.
 Duration ApplicationSession::UseSinceLastCheck(DateTime now) {
     const DateTime last = std::exchange(lastCheckTime_, now);
     const auto [use, isGap] = helpers::UseBetweenReadings(now - last);
@@ -109,7 +110,10 @@ Duration ApplicationSession::UseSinceLastCheck(DateTime now) {
         QOR_TRACE(Tracer(), Progress) << "No use counted for appId: " << info_.applicationId << " in the "
                                       << WholeSeconds(now - last) << " s since its last check: the machine slept, or"
                                       << " the clock was put forward";
+        // A pause as long as a break is one: nobody used the application meanwhile.
+        if (now - last >= decisionMaker_->BreakDuration()) usedSinceBreak_ = 0s;
     }
+    usedSinceBreak_ += use;
     return UpdateDay(now) ? std::min(use, now - qor::datetime::LocalDayStart(now)) : use;
 }
 
@@ -142,7 +146,7 @@ ApplicationUsageSavedContext ApplicationSession::GetSavedContext() {
 
 bool ApplicationSession::CanRun() {
     CollectAdditionalTime();
-    return decisionMaker_->Judge(usedTimeToday_, sessionStart_, breakStart_).allowed;
+    return decisionMaker_->Judge(usedTimeToday_, usedSinceBreak_, breakStart_).allowed;
 }
 
 /// An application found running gets two minutes' notice, unless its grace was used up before.
@@ -156,8 +160,8 @@ void ApplicationSession::Check(Occasion occasion) {
         if (terminationFailed_) Die(endRestriction_);
         return;
     }
-    const Decision decision = checkOnly_ ? decisionMaker_->Judge(usedTimeToday_, sessionStart_, breakStart_)
-                                         : decisionMaker_->CheckAndWarn(usedTimeToday_, sessionStart_, breakStart_);
+    const Decision decision = checkOnly_ ? decisionMaker_->Judge(usedTimeToday_, usedSinceBreak_, breakStart_)
+                                         : decisionMaker_->CheckAndWarn(usedTimeToday_, usedSinceBreak_, breakStart_);
     decision.allowed ? Allow(occasion, decision) : Refuse(occasion, decision.restriction);
 }
 

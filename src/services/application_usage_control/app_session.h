@@ -100,6 +100,7 @@ private:
     DateTime breakStart_;
     helpers::UsageDay day_;
     Duration usedTimeToday_;
+    Duration usedSinceBreak_{};  // since the start, or since the last pause that was as long as a break
 
     // The way to the end.
     const bool checkOnly_;

@@ -103,4 +103,9 @@ TimeEvaluation EvaluateTimeRestriction(const TimeRestriction& restriction, DateT
     return {Result::Allowed, today.remaining + tomorrow.remaining, tomorrow.reason};
 }
 
+Duration BreakDuration(const TimeRestriction& restriction, DateTime at) {
+    const DayLimit day = FindDayLimit(restriction, qor::datetime::ToLocalTime(at).dayOfWeek);
+    return day.outageEnabled ? Seconds(day.outageDuration) : Duration();
+}
+
 }  // namespace wd::services

@@ -29,4 +29,7 @@ struct TimeEvaluation {
 TimeEvaluation EvaluateTimeRestriction(const TimeRestriction& restriction, qor::datetime::DateTime now,
                                        const TimeUsage& usage);
 
+/// The length of the break that the day of `at` asks for; zero on a day without breaks.
+qor::datetime::Duration BreakDuration(const TimeRestriction& restriction, qor::datetime::DateTime at);
+
 }  // namespace wd::services

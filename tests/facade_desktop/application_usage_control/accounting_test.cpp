@@ -162,6 +162,39 @@ INSTANTIATE_TEST_SUITE_P(, ApplicationSleep,
                                          Sleep{"12:50:00", "13:00:00", "13:00:45",
                                                "13:40:00 mia chess: warning, closes at 13:50:00 (daily limit)", 0}));
 
+struct Pause {
+    std::string launch, sleep, wake;
+    std::string warning, finalWarning, end;  ///< of the break that is due after 3,600 s of use
+
+    friend void PrintTo(const Pause& pause, std::ostream* out) { *out << pause.sleep << " to " << pause.wake; }
+};
+
+class ApplicationBreaks : public ApplicationsTest, public testing::WithParamInterface<Pause> {};
+
+/// An hour of chess, then a break of ten minutes; the lid is shut with the game open. Only use counts towards the
+/// break, and a pause at least as long as the break is one.
+TEST_P(ApplicationBreaks, FallDueAfterAnHourOfUse) {
+    const auto& [launch, sleep, wake, warning, finalWarning, end] = GetParam();
+    Begin(R"({"limits": {"chess": {"break": {"every": 3600, "for": 600}}}})");
+    Launch(launch);
+    Play("{\"at\": \"" + sleep + "\", \"setClock\": \"" + wake + "\"}");
+    EXPECT_EQ(Until(end.substr(0, 8)), (Lines{warning + " mia chess: warning, closes at " + end + " (break)",
+                                              finalWarning + " mia chess: final warning, closes at " + end + " (break)",
+                                              end + " mia chess is terminated", end + " mia chess: warning withdrawn",
+                                              end + " mia chess is no longer in use (break)"}));
+}
+
+// 1. Four hours asleep, after 3,000 s of use: the break is taken, and the next hour counts from 17:00:03.
+// 2. Five minutes asleep, after 1,200 s: no use, and no break; 1,800 s are left from 12:35:03.
+// 3. A timer 45 s late: use. 1,248 s have been used at 12:30:48.
+// 4. The same over midnight, which does not end the stretch: 1,212 s have been used at 00:00:12.
+INSTANTIATE_TEST_SUITE_P(, ApplicationBreaks,
+                         testing::Values(Pause{"12:10:00", "13:00:00", "17:00:00", "17:50:03", "17:58:03", "18:00:03"},
+                                         Pause{"12:10:00", "12:30:00", "12:35:00", "13:05:03", "13:13:03", "13:15:03"},
+                                         Pause{"12:10:00", "12:30:00", "12:30:45", "13:00:00", "13:08:00", "13:10:00"},
+                                         Pause{"23:40:00", "23:59:30", "2024-01-09 00:00:09", "00:30:00", "00:38:00",
+                                               "00:40:00"}));
+
 TEST_F(ApplicationAccounts, AdditionalTimeIsKeptWhoeverAsksForIt) {
     Begin(Limit900);
     Launch("10:00:00");
