@@ -153,10 +153,11 @@ void CComputerControlManager::OnBlock(const CSessionChecker& checker, UnixTime t
     }
 }
 
-/// False when the pending lock is another checker's.
+/// False when the pending lock is another checker's. A session that has just started, as a new day does, is not
+/// reported to start again.
 bool CComputerControlManager::WithdrawBlock(CUserSession& session, CheckerType type) const {
     session.SetMonitoringMode(false);
-    if (session.IsNotDown()) ReportSessionRestart(session, CheckerType::None);
+    if (session.IsNotDown() && !session.HasJustStarted()) ReportSessionRestart(session, CheckerType::None);
 
     TraceMessage(Info, "CComputerControlManager: try to cancel disconnection of session");
     if (!session.CancelDisconnection(type)) {

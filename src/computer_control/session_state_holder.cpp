@@ -18,7 +18,8 @@ void CSessionStateHolder::Refresh() {
     TraceMessage(Info, "CUserSession:CSessionStateHolder: session UID is refreshed: ");
     m_uuid = qor::CreateGuid();
     TraceMessage(Info, "CUserSession:CSessionStateHolder: session start time is refreshed: ");
-    BeginStretch(Now());
+    m_refreshTime = Now();
+    BeginStretch(m_refreshTime);
 }
 
 void CSessionStateHolder::UpdateDuration() {

@@ -36,6 +36,9 @@ public:
     uint32_t GetCurrentSessionDuration();
     uint32_t GetDayUsage() { return m_dayUsage + GetCurrentSessionDuration(); }
 
+    /// When the last refresh began a stretch of use.
+    UnixTime GetStretchStart() const { return m_refreshTime; }
+
     UnixTime GetOutageStartTime() const { return m_outageStartTime; }
     void SetOutageStartTime(UnixTime time) { m_outageStartTime = time; }
     const fc::GUID& GetUuid() const { return m_uuid; }
@@ -57,6 +60,7 @@ private:
     UnixTime m_outageStartTime = 0;
     wd::helpers::UsageDay m_day;
     UnixTime m_usageDay = Never;  // the latest moment of `m_day` that has been accounted
+    UnixTime m_refreshTime = Never;
 
     // The running stretch is added up from one reading of the clock to the next. A clock that steps back thus neither
     // gives used time back nor stops the count until it has caught up, and sleep between two readings adds nothing.

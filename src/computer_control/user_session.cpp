@@ -117,11 +117,21 @@ void CUserSession::ReportDown() {
     ReportEventIfNotDown(action, ReasonOfLock(type), SessionAction::Stopped);
 }
 
+/// A lock that fell due while the machine slept, or while the clock was put forward, is made only if the checkers
+/// still block at the moment that the clock shows now.
 void CUserSession::Check() {
     CheckForNewDay();
     if (!m_enabled) return;
+    const bool isDelayAcrossGap = IsDelayAcrossGap();
+    if (isDelayAcrossGap) RunCheckers();
     if (AdvanceDelay() && Deactivate(m_delay.checkerType)) EndDelay();
-    RunCheckers();
+    if (!isDelayAcrossGap) RunCheckers();
+}
+
+bool CUserSession::IsDelayAcrossGap() const {
+    const LockGuard guard(m_stateLock);
+    const std::chrono::seconds passed(SecondsBetween(m_delay.lastTick, Now()));
+    return m_delay.active && wd::helpers::UseBetweenReadings(passed).isGap;
 }
 
 void CUserSession::CheckForNewDay() {
@@ -311,6 +321,11 @@ void CUserSession::SetMonitoringMode(bool isOn) {
 void CUserSession::ChangeState(SessionState state, const char* name) {
     TraceMessage(Info, "CUserSession: m_sessionState set to %s", name);
     m_holder.SetState(state);
+}
+
+bool CUserSession::HasJustStarted() const {
+    const LockGuard guard(m_stateLock);
+    return IsNotDown() && m_holder.GetStretchStart() == Now();
 }
 
 bool CUserSession::IsLockPending() const {

@@ -59,6 +59,9 @@ public:
     const std::string& GetUserName() const { return m_user; }
     uint32_t GetSessionId() const { return m_sessionId; }
     bool IsNotDown() const { return GetState() != SessionState::Down; }
+
+    /// Its stretch of use began in this second: the product has just been told that it starts.
+    bool HasJustStarted() const;
     SessionState GetState() const;
     fc::GUID GetSessionUuid() const;
     uint32_t GetDayUsage();
@@ -85,6 +88,7 @@ private:
 
     bool BeginConnecting();
     void CheckForNewDay();
+    bool IsDelayAcrossGap() const;
     bool AdvanceDelay();
     void EndDelay();
     void RunCheckers();

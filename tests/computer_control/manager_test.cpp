@@ -457,6 +457,52 @@ TEST_F(ComputerControlManager, SleepIsNoUse) {
     }
 }
 
+/// A lock that fell due while the machine slept is made only if the moment that it wakes into is forbidden too.
+TEST_F(ComputerControlManager, ALockDueDuringSleepIsDecidedAgainOnWaking) {
+    const DayScheduleSettings evenings = Allowed({Period(7h, 22h)});
+    const DayScheduleSettings halfAnHour = Allowed({Period(7h, 22h)}, {.useDayLimit = true, .dayLimitInSeconds = 1800});
+    const Lines calledOff = {"08:00:00 mia computer time stops", "08:00:00 mia computer time starts",
+                             "08:00:00 mia the lock is called off"};
+    const struct {
+        DayScheduleSettings day;
+        seconds logOn, sleep, wake;
+        Lines told;  ///< at the first check after waking
+    } cases[] = {
+        // The final warning comes at 22:00:03 for 22:01:03, and at 21:59:03 for 22:00:03; a new day is woken into.
+        {evenings, 21h + 50min, 22h + 30s, 24h + 8h, calledOff},
+        {halfAnHour, 21h + 30min, 21h + 59min + 30s, 24h + 8h, calledOff},
+
+        // The same evening, and the same day with its half hour spent.
+        {evenings,
+         21h + 50min,
+         22h + 30s,
+         23h + 30min,
+         {"23:30:00 mia is locked out", "23:30:00 mia computer time stops (schedule)"}},
+        {halfAnHour,
+         14h + 30min,
+         14h + 59min + 30s,
+         16h,
+         {"16:00:00 mia is locked out", "16:00:00 mia computer time stops (day limit)"}},
+
+        // A check 45 s late is no sleep, and the lock that fell due meanwhile is made.
+        {evenings,
+         21h + 50min,
+         22h + 30s,
+         22h + 75s,
+         {"22:01:15 mia is locked out", "22:01:15 mia computer time stops (schedule)"}},
+    };
+    for (const auto& [day, logOn, sleep, wake, told] : cases) {
+        SetClock(logOn);
+        manager = MakeManager();
+        Start(ForMia(day));
+        const uint32_t session = sessions.LogOn(mia);
+        EXPECT_THAT(UseUntil(sleep), Contains(HasSubstr("final warning"))) << sleep.count();
+        EXPECT_EQ(CheckAt(wake), told) << sleep.count();
+        EXPECT_THAT(CheckEvery3s(wake + 3s, wake + 2min), IsEmpty()) << sleep.count();
+        sessions.LogOff(session);
+    }
+}
+
 TEST_F(ComputerControlManager, EachDayBeginsWithNothingUsed) {
     const uint32_t session = sessions.LogOn(mia);
     Start(ForMia(OneHour), 3000);
