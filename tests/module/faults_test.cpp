@@ -116,12 +116,13 @@ private:
         }
 
         // A control is on when it acts; where the failure cost the event that says so, its next step shows it. Back on
-        // at the next check, it finds a game running, which it gives time to close: before the settings change, which
-        // would switch on again what the failure switched off.
+        // at the next check, it finds a game that was started meanwhile, and judges that start as it would have: before
+        // the settings change, which would switch on again what the failure switched off.
         const auto change = std::ranges::find_if(
             day, [](const std::string& line) { return line.find(" settings change") != line.npos; });
-        EXPECT_TRUE(shows("poker is terminated", change) || shows("poker: final warning, closes at", change))
-            << "applications failed open";
+        EXPECT_TRUE(shows("poker is terminated", change)) << "applications failed open";
+        EXPECT_FALSE(shows("poker: final warning, closes at", day.end()))
+            << "a start was taken for a game found running";
         EXPECT_TRUE(shows("computer time starts", day.end()) || shows("warning: computer time ends at", day.end()))
             << "computer time failed open";
     }

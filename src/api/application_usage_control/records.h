@@ -61,12 +61,17 @@ struct ApplicationUsageSavedContext {
 struct ApplicationUsageControlContext {
     qor::datetime::DateTime currentDayStartTime{0};  ///< 0 is none.
     qor::Vector<ApplicationUsageSavedContext> controlledApplicationContexts;
+
+    /// Control should have begun before, and could not; this is kept only as long as the task runs. What runs when it
+    /// begins may have started meanwhile, and is judged as a start: without the notice of one found running.
+    bool beginsLate = false;
 };
 
 struct UserContext {
     UserId userId;
     qor::datetime::DateTime currentDayStartTime{0};
     qor::Vector<ApplicationUsageSavedContext> controlledApplicationContexts;
+    bool beginsLate = false;  ///< As in `ApplicationUsageControlContext`.
 };
 
 using UserContexts = qor::Vector<UserContext>;

@@ -3,6 +3,7 @@
 #include "facade_desktop/application_usage_control/adapters.h"
 #include "facade_desktop/application_usage_control/process_controller.h"
 #include "internal/helpers/user_info/principalid_converters.h"
+#include "qor/rtl/scope_exit.h"
 
 namespace wd::application_usage_control {
 namespace {
@@ -44,7 +45,9 @@ UserServices::UserServices(qor::IServiceLocator* locator, const ApplicationUsage
       processController_(qor::CreateSimpleObject<services::ProcessController>(locator, std::move(processMonitor))),
       serviceFactory_(qor::GetInterface<service::IApplicationUsageControlFactory>(locator)) {
     for (const service::UserContext& user : context) {
-        users_.try_emplace(user.userId, User{nullptr, {user.currentDayStartTime, user.controlledApplicationContexts}});
+        users_.try_emplace(
+            user.userId,
+            User{nullptr, {user.currentDayStartTime, user.controlledApplicationContexts, user.beginsLate}});
     }
 }
 
@@ -56,7 +59,9 @@ void UserServices::SetSettings(const ApplicationUsageSettings& settings) {
         if (user.service) {
             qor::CheckResult(qor::query_interface_cast<ServiceManager>(user.service)->SetSettings(converted));
         } else {
+            qor::ScopeExit late([&] { user.keptContext.beginsLate = true; });
             user = {CreateServiceForUser(entry.userId, converted, user.keptContext), {}};
+            late.Dismiss();
         }
     }
     for (auto& [userId, user] : users_) {
@@ -105,7 +110,8 @@ service::UserContexts UserServices::GetContext() const {
     contexts.reserve(users_.size());
     for (const auto& [userId, user] : users_) {
         auto context = user.service ? SaveContext(user.service) : user.keptContext;
-        contexts.push_back({userId, context.currentDayStartTime, std::move(context.controlledApplicationContexts)});
+        contexts.push_back({userId, context.currentDayStartTime, std::move(context.controlledApplicationContexts),
+                            context.beginsLate});
     }
     return contexts;
 }

@@ -316,6 +316,10 @@ void BrenmarTask::CatchUpWithSessions() {
                     continue;
                 }
                 attempt([&] {
+                    // What the user has started since the logon did not start before application control.
+                    if (const auto subsystems = subsystems_.Get(); *subsystems) {
+                        (*subsystems)->applicationUsage->BeginLate();
+                    }
                     StartSession(sessionId);
                     QOR_TRACE(Tracer(), Progress)
                         << "BrenmarTask: the start of session " << sessionId << " is complete";
@@ -498,6 +502,7 @@ void BrenmarTask::SetApplicationUsageControlSettings(const UserId& leavingUser) 
     } catch (...) {
         // The caller traces the failure; the next check does not, while it lasts.
         isApplicationControlBehind_ = true;
+        (*subsystems)->applicationUsage->BeginLate();
         catchUpFailure_.TraceCurrentExceptionToResult(nullptr);
         throw;
     }

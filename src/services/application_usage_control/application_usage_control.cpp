@@ -68,6 +68,7 @@ public:
 
     qor::ResultCode CheckActivity() override {
         return Locked([&] {
+            beginsLate_ = false;  // what ran when control began has been seen
             UpdateDay();
             TerminateSurvivors();
             return CheckSessions();
@@ -130,11 +131,13 @@ private:
     ApplicationMap<SavedUsage> endedSessionsUsage_;
     ApplicationMap<std::unique_ptr<ApplicationSession>> sessions_;
     std::vector<uint32_t> survivors_;  // refused at their start, but not yet terminated
+    bool beginsLate_ = false;
 };
 
 // Sessions
 
 void ApplicationUsageControl::HandleApplicationEvent(const ApplicationInfo& info, Event event) {
+    if (event == Event::Detected && beginsLate_) event = Event::Activated;
     const auto key = ApplicationKey::Of(info);
     ClaimStartupUsage(key);
     ApplicationSession* const running = FindSession(key);
@@ -253,6 +256,7 @@ helpers::UsageDay::Turn ApplicationUsageControl::UpdateDay() {
 
 /// The context's usage is loaded unless a later day has begun since.
 void ApplicationUsageControl::LoadContext(const ApplicationUsageControlContext& context) {
+    beginsLate_ = context.beginsLate;
     const DateTime saved = context.currentDayStartTime;
     if (saved.IsSet() && saved != DateTime(0)) {
         day_ = helpers::UsageDay(qor::datetime::ToLocalTime(environment_.time.FromHostTime(saved)));

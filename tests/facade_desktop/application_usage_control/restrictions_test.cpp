@@ -261,6 +261,21 @@ TEST_F(ApplicationRestrictions, AStartThatCannotBeHandledIsHandledAtTheNextCheck
     EXPECT_EQ(std::set(errors.begin(), errors.end()).size(), errors.size()) << "a failure that lasts is traced once";
 }
 
+/// Control cannot begin when she unlocks, and begins at the next check: poker, which she started meanwhile, is judged
+/// as a start, without the notice of one found running. Chess, which ran before, is allowed and goes on.
+TEST_F(ApplicationRestrictions, AStartWhileControlCouldNotBeginIsJudgedAsAStart) {
+    Begin(R"({"blackList": "poker", "limits": {"chess": {"dayLimit": 900}}})");
+    Launch("09:59:30");
+    Play(R"({"at": "10:00:00", "lock": "mia"})");
+    processes.FailWith(qor::result::AccessDenied);  // the scan of the running processes, and so the facade
+    Play(R"({"unlock": "mia"})");
+    processes.FailWith(qor::result::Ok);
+    EXPECT_THAT(Launch("10:00:01", "poker"), IsEmpty());
+    EXPECT_EQ(Until("10:00:03"), (Lines{"10:00:03 mia chess is in use", "10:00:03 mia poker is blocked (black list)",
+                                        "10:00:03 mia poker is terminated"}));
+    EXPECT_THAT(Until("10:20:00"), Contains("10:14:33 mia chess is terminated"));
+}
+
 TEST_F(ApplicationRestrictions, AStartThatIsRefusedTerminatesAtTheNextCheckWhatSurvives) {
     Begin(R"({"blackList": "talk"})", R"("start": "2024-01-08 09:59:00", "usageEvents": true)");
     FailAfterTrace(processes, "Notifying service as OnStartApplication");

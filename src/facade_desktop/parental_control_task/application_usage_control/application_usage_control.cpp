@@ -4,6 +4,7 @@
 #include "facade_desktop/parental_control_task/application_usage_control/event_sink.h"
 #include "internal/helpers/enum_tools/enum_converter.h"
 #include "internal/helpers/text/identifiers.h"
+#include "qor/rtl/scope_exit.h"
 
 namespace wd::parental_control::application_usage_control {
 namespace {
@@ -111,6 +112,17 @@ qor::objptr_t<IAppContentCategorizer> CreateContentCategorizer(const qor::Object
     return qor::CreateSimpleObject<AwaitedContentCategorizer>(services.Locator(), converted);
 }
 
+/// The context with which control begins late for the users of `settings`.
+UserContexts BeginningLate(UserContexts contexts, const ApplicationUsageSettings& settings) {
+    using services::application_usage_control::UserContext;
+    for (const facade::UserApplicationUsageSettings& user : settings.users) {
+        const auto found = std::ranges::find(contexts, user.userId, &UserContext::userId);
+        (found != contexts.end() ? *found : contexts.emplace_back(UserContext{.userId = user.userId})).beginsLate =
+            true;
+    }
+    return contexts;
+}
+
 qor::objptr_t<IAppAdditionalTimeUsedGetter> GetAdditionalTimeUsedGetter(const qor::ObjectRootEx& services) {
     if (auto getter = qor::TryGetInterface<IAppAdditionalTimeUsedGetter>(services.Locator())) return getter;
     QOR_TRACE(services.Tracer(), Progress) << "IAppAdditionalTimeUsedGetter is unavailable, creating dummy object";
@@ -136,6 +148,7 @@ void ApplicationUsageControl::SetSettings(const ApplicationUsageSettings& settin
     const Ratings ratings = NeededRatings(settings, ratingSystem);
     if (settings.users.empty()) {
         ReleaseControl();
+        beginsLate_ = false;  // nobody's control was due
     } else if (!control_) {
         Start(settings, context_, ratingSystem);
     } else if (ratings == ratingsInUse_) {
@@ -149,6 +162,11 @@ void ApplicationUsageControl::SetSettings(const ApplicationUsageSettings& settin
 void ApplicationUsageControl::CheckActivity() {
     const qor::sync::LockGuard guard(lock_);
     if (control_) qor::CheckResult(control_->CheckActivity());
+}
+
+void ApplicationUsageControl::BeginLate() {
+    const qor::sync::LockGuard guard(lock_);
+    if (!control_) beginsLate_ = true;
 }
 
 UserContexts ApplicationUsageControl::GetContext() const {
@@ -167,6 +185,8 @@ void ApplicationUsageControl::CreateControl(const ApplicationUsageSettings& sett
     using app_ctrl::IProcessCategorizer;
     using time_control::ITimeCorrectorProvider;
 
+    // However it fails, the processes that the next attempt finds may have started under control.
+    qor::ScopeExit late([&] { beginsLate_ = true; });
     const auto factory = qor::GetInterface<facade::IApplicationUsageControlFactory>(Locator());
     facade::ApplicationUsageControlDependencies needs;
     needs.dateTimeProvider = qor::GetInterface<time_control::IDateTimeProvider>(Locator());
@@ -182,8 +202,10 @@ void ApplicationUsageControl::CreateControl(const ApplicationUsageSettings& sett
     needs.additionalTimeUsedGetter = GetAdditionalTimeUsedGetter(*this);
 
     control_ = qor::Fetch(*factory, &facade::IApplicationUsageControlFactory::CreateApplicationUsageControl, settings,
-                          needs, context_);
+                          needs, beginsLate_ ? BeginningLate(context_, settings) : context_);
     ratingsInUse_ = ratings;
+    beginsLate_ = false;
+    late.Dismiss();
 }
 
 /// A facade whose `Stop` fails has traced that, and hears of no process any more: keeping it would end all control.

@@ -28,6 +28,9 @@ public:
     void Start(const ApplicationUsageSettings& settings, const UserContexts& context, uint32_t ratingSystem);
     void SetSettings(const ApplicationUsageSettings& settings, uint32_t ratingSystem);
     void CheckActivity();
+
+    /// The settings could not be applied when they were due: a facade made for them later begins late.
+    void BeginLate();
     UserContexts GetContext() const;
     UserContexts Stop();
 
@@ -43,7 +46,8 @@ private:
     mutable qor::sync::CriticalSection lock_;
     qor::objptr_t<facade::IApplicationUsageControl> control_;
     Ratings ratingsInUse_;
-    UserContexts context_;  // stale while a facade runs
+    UserContexts context_;     // stale while a facade runs
+    bool beginsLate_ = false;  // a facade could not be made when it was due
 };
 
 }  // namespace wd::parental_control::application_usage_control
