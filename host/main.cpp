@@ -84,15 +84,14 @@ public:
     explicit Printer(bool json) : json_(json) {}
 
     void Print(const Transcript::Line& line) {
-        const std::string date = FormatDate(line.time), time = FormatTime(line.time);
+        const auto& [date, time, user, event] = line;
         if (json_) {
-            const boost::json::object object{
-                {"date", date}, {"time", time}, {"user", line.user}, {"event", line.event}};
+            const boost::json::object object{{"date", date}, {"time", time}, {"user", user}, {"event", event}};
             std::cout << boost::json::serialize(object) << '\n';
             return;
         }
         if (std::exchange(date_, date) != date) std::cout << date << '\n';
-        std::cout << time << "  " << std::left << std::setw(3) << line.user << "  " << line.event << '\n';
+        std::cout << time << "  " << std::left << std::setw(3) << user << "  " << event << '\n';
     }
 
 private:

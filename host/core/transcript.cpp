@@ -7,7 +7,8 @@ namespace host {
 size_t Transcript::Add(std::string_view user, std::string_view event) {
     if (muted_) return 0;
     const std::lock_guard guard(lock_);
-    lines_.push_back({clock_.Now(), std::string(user), std::string(event)});
+    const DateTime now = clock_.Now();
+    lines_.push_back({FormatDate(now), FormatTime(now), std::string(user), std::string(event)});
     return taken_ + lines_.size() - 1;
 }
 
@@ -25,8 +26,8 @@ std::vector<Transcript::Line> Transcript::Take() {
 
 std::vector<std::string> Transcript::TakeTexts() {
     std::vector<std::string> texts;
-    for (const auto& [time, user, event] : Take()) {
-        texts.push_back(FormatTime(time) + " " + user + (user.empty() ? "" : " ") + event);
+    for (const auto& [date, time, user, event] : Take()) {
+        texts.push_back(time + " " + user + (user.empty() ? "" : " ") + event);
     }
     return texts;
 }

@@ -11,8 +11,9 @@ namespace host {
 /// What happened, for people to read.
 class Transcript {
 public:
+    /// The wall clock as it read when the line was added: a later change of zone leaves it be.
     struct Line {
-        DateTime time;
+        std::string date, time;
         std::string user;  ///< Empty for what concerns the whole machine.
         std::string event;
     };

@@ -35,11 +35,23 @@ void Player::Play(const Field& step) {
         const DateTime now = time.Time(clock.Now());
         host_.transcript.Add("", "clock is set to " + FormatDate(now) + " " + FormatTime(now));
         clock.Set(now);
+    } else if (const Field zone = step["timeZone"]) {
+        MoveZone(zone);
     } else {
         for (size_t i = 0; i < host_.Features().size() && !host_.Features()[i]->Play(step);) ++i;
     }
     clock.RunPosted();
     step.CheckAllRead();
+}
+
+/// As a user may from the control panel. The product is not told: it reads the clock as it goes.
+void Player::MoveZone(const Field& zone) {
+    const std::string name = zone.Text();
+    const platform::Error error = platform::SelectTimeZone(name);
+    if (error == platform::error::NotSupported)
+        zone.Fail("cannot be moved here: a Windows process has the machine's zone");
+    if (error) zone.Fail("no such time zone");
+    host_.transcript.Add("", "time zone is set to " + name);
 }
 
 bool Player::PlayAll(const Field& scenario, const std::function<void()>& afterEach) {

@@ -22,6 +22,7 @@ public:
 
 private:
     bool Report(const char* operation, qor::ResultCode answer);
+    void MoveZone(const Field& zone);
 
     Host& host_;
 };

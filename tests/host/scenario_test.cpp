@@ -23,6 +23,8 @@ TEST(Scenario, AComplaintNamesTheField) {
         {mia + R"("steps": [{"logon": "mia"}]})", "steps[0].logon: is not a field"},
         {mia + R"("steps": [{"get": "http://a.test/"}]})", "steps[0].user: is missing"},
         {mia + R"("steps": [{"at": "10:00:00"}, {"at": "09:00:00"}]})", "steps[1].at: lies before"},
+        {mia + R"("steps": [{"timeZone": "Mars/Olympus"}]})",
+         ZonesAreChosen ? "steps[0].timeZone: no such time zone" : "steps[0].timeZone: cannot be moved here"},
         {mia + R"("steps": [{"at": "2023-02-29 10:00:00"}]})", "steps[0].at: must be a time"},
         {mia + R"("steps": [{"change": {"users": {"mia": {"x": 1}}}}]})",
          "steps[0].change.users.mia.x: is not a field"}};
