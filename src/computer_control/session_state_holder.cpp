@@ -5,6 +5,7 @@
 namespace ComputerControl {
 
 using Turn = wd::helpers::UsageDay::Turn;
+using Instant = wd::helpers::UsageDay::Instant;
 
 void CSessionStateHolder::SetState(SessionState state) {
     if (m_state == SessionState::Down && state != SessionState::Down) {
@@ -40,14 +41,14 @@ bool CSessionStateHolder::FollowDay() {
 }
 
 Turn CSessionStateHolder::FollowDay(UnixTime now) {
-    const Turn turn = m_day.Follow(ToLocalCalendarTime(now));
+    const bool hadDay = m_day.IsSet();
+    const Turn turn = m_day.Follow(Instant(std::chrono::seconds(now)), WallClock());
     if (turn == Turn::NewDay) {
-        if (m_usageDay != Never) TraceMessage(Info, "IsDayChanged: different days of week");
+        if (hadDay) TraceMessage(Info, "IsDayChanged: different days of week");
         m_dayUsage = m_outageStartTime = 0;
     }
     if (turn == Turn::Corrected)
         TraceMessage(Info, "CUserSession: the clock has been put back: the usage moves to today");
-    if (turn != Turn::Same || m_usageDay == Never || now > m_usageDay) m_usageDay = now;
     return turn;
 }
 
@@ -66,21 +67,33 @@ uint32_t CSessionStateHolder::GetCurrentSessionDuration() {
     return m_stretch += static_cast<uint32_t>(use.count());
 }
 
+CUserContext CSessionStateHolder::GetContext() {
+    const UnixTime dayStart = m_day.IsSet() ? static_cast<UnixTime>(m_day.Start().time_since_epoch().count()) : 0;
+    return {GetDayUsage(), m_outageStartTime, dayStart};
+}
+
 bool CSessionStateHolder::SetContext(const CUserContext& context) {
-    wd::helpers::UsageDay recorded(ToLocalCalendarTime(context.DayRecorded));
-    const UnixTime now = Now();
-    const Turn turn = recorded.Follow(ToLocalCalendarTime(now));
-    if (turn == Turn::NewDay) return false;
+    wd::helpers::UsageDay recorded(RecordedDayStart(context.DayRecorded));
+    if (recorded.Follow(Instant(std::chrono::seconds(Now())), WallClock()) == Turn::NewDay) return false;
 
     m_dayUsage = context.DayUsageDuration;
     m_outageStartTime = context.OutageStartTime;
     m_day = recorded;
-    if (turn == Turn::Corrected) {
-        m_usageDay = now;
-    } else if (m_usageDay == Never || context.DayRecorded > m_usageDay) {
-        m_usageDay = context.DayRecorded;
-    }
     return true;
+}
+
+/// A record written before it held the start of its day held a reading of the clock on that day. A day starts at a
+/// whole quarter of an hour in every zone, and a reading seldom does: one that does not stands for the start of its
+/// date in the zone in force, as the record meant it.
+Instant CSessionStateHolder::RecordedDayStart(UnixTime recorded) {
+    const Instant moment{std::chrono::seconds(recorded)};
+    const platform::CalendarTime shown = ToLocalCalendarTime(recorded);
+    if (shown.second == 0 && shown.minute % 15 == 0) return moment;
+    return wd::helpers::UsageDay::DayStart(moment, WallClock());
+}
+
+wd::helpers::WallClock CSessionStateHolder::WallClock() {
+    return [](Instant time) { return ToLocalCalendarTime(static_cast<UnixTime>(time.time_since_epoch().count())); };
 }
 
 }  // namespace ComputerControl

@@ -43,7 +43,8 @@ public:
     void SetOutageStartTime(UnixTime time) { m_outageStartTime = time; }
     const fc::GUID& GetUuid() const { return m_uuid; }
 
-    CUserContext GetContext() { return {GetDayUsage(), m_outageStartTime, m_usageDay}; }
+    /// Its `DayRecorded` is the first moment of the usage's day.
+    CUserContext GetContext();
 
     /// False, taking nothing, for a context of a day that has ended.
     bool SetContext(const CUserContext& context);
@@ -53,13 +54,14 @@ private:
 
     void BeginStretch(UnixTime now);
     wd::helpers::UsageDay::Turn FollowDay(UnixTime now);
+    static wd::helpers::UsageDay::Instant RecordedDayStart(UnixTime recorded);
+    static wd::helpers::WallClock WallClock();
 
     SessionState m_state = SessionState::Down;
     fc::GUID m_uuid = qor::CreateGuid();
     uint32_t m_dayUsage = 0;
     UnixTime m_outageStartTime = 0;
     wd::helpers::UsageDay m_day;
-    UnixTime m_usageDay = Never;  // the latest moment of `m_day` that has been accounted
     UnixTime m_refreshTime = Never;
 
     // The running stretch is added up from one reading of the clock to the next. A clock that steps back thus neither

@@ -70,9 +70,19 @@ protected:
     void SetClock(seconds sinceMonday) { host.clock.Set(DateTime::FromUnixSeconds(At(sinceMonday))); }
 
     void Start(const UserSettingsMap& settings, uint32_t usedByMia = 0) {
-        manager->SetContext({{Mia, {.DayUsageDuration = usedByMia, .DayRecorded = Now()}}});
+        manager->SetContext({{Mia, {.DayUsageDuration = usedByMia, .DayRecorded = TodayStart()}}});
         manager->SetSettings(settings);
         manager->SetState(ControlState::Started);
+    }
+
+    /// As a context records its day.
+    static UnixTime TodayStart() {
+        using wd::helpers::UsageDay;
+        const auto wall = [](UsageDay::Instant time) {
+            return ToLocalCalendarTime(static_cast<UnixTime>(time.time_since_epoch().count()));
+        };
+        const UsageDay::Instant now{seconds(Now())};
+        return static_cast<UnixTime>(UsageDay::DayStart(now, wall).time_since_epoch().count());
     }
 
     /// As the task stops and starts, deaf to session events in between.
@@ -377,7 +387,9 @@ TEST_F(ComputerControlManager, AClockSetBackOverMidnightGivesNoDayTwice) {
 }
 
 /// Any user may move the zone from UTC+14 to UTC-12, which shows the day before again.
-TEST_F(ComputerControlManager, AZoneMovedBack26HoursGivesNoDayTwice) {
+/// UTC-12's midnights come two hours after Kiritimati's, so its Monday begins a full day and two hours after
+/// Kiritimati's did, and not before.
+TEST_F(ComputerControlManager, AZoneMovedBack26HoursGivesNoDayBeforeAFullDayHasPassed) {
     if (!tests::EnterZone("Pacific/Kiritimati")) GTEST_SKIP() << "runs in a process that may change its zone";
     constexpr seconds Evening = -4h;  // Sunday 20:00 UTC, Monday 10:00 in Kiritimati
     SetClock(Evening);
@@ -388,8 +400,8 @@ TEST_F(ComputerControlManager, AZoneMovedBack26HoursGivesNoDayTwice) {
     ASSERT_EQ(platform::SelectTimeZone("Etc/GMT+12"), platform::error::None);  // Sunday 08:30 now
     EXPECT_THAT(UseUntil(Evening + 31min), IsEmpty());
     EXPECT_EQ(MiasUsage(), 31u * 60);
-    EXPECT_THAT(CheckAt(Evening + 16h + 5min), IsEmpty());  // Monday 00:05
-    EXPECT_THAT(CheckAt(Evening + 40h + 5min),
+    EXPECT_THAT(CheckAt(Evening + 15h + 59min), IsEmpty());  // Sunday 23:59
+    EXPECT_THAT(CheckAt(Evening + 16h + 5min),
                 ElementsAre("00:05:00 mia computer time stops", "00:05:00 mia computer time starts"));
 }
 
@@ -519,17 +531,20 @@ TEST_F(ComputerControlManager, EachDayBeginsWithNothingUsed) {
 
 TEST_F(ComputerControlManager, RestoresOnlyTodaysContextAndKeepsThatOfAbsentUsers) {
     const CUserContext leos{.DayUsageDuration = 5, .OutageStartTime = 6, .DayRecorded = 7};
-    // A context of a later day is the clock's having been set back: kept on its day within a change of zone, and
-    // moved to today beyond it.
+    // A context records the start of its day. One of a day that has not begun yet is the clock's having been set back,
+    // and moves to today. One written before held a reading of the clock on its day, which seldom falls on a quarter
+    // of an hour, as a day's start does.
     const struct {
         UnixTime recorded;
         uint32_t usage;
         UnixTime day;
-    } cases[] = {{At(0h), 1234, At(T)},
-                 {At(-1s), 0, At(T)},
-                 {At(T - 31 * 24h), 0, At(T)},
-                 {At(25h), 1234, At(25h)},
-                 {At(T + 31 * 24h), 1234, At(T)}};
+    } cases[] = {{At(0h), 1234, At(0h)},
+                 {At(-24h), 0, At(0h)},
+                 {At(T - 31 * 24h), 0, At(0h)},
+                 {At(25h), 1234, At(0h)},
+                 {At(T + 31 * 24h), 1234, At(0h)},
+                 {At(T - 7s), 1234, At(0h)},
+                 {At(-1s), 0, At(0h)}};
 
     sessions.LogOn(mia);
     for (const auto& [recorded, usage, day] : cases) {
@@ -587,7 +602,7 @@ TEST_F(ComputerControlManager, TracesItsSettingsAndContext) {
         "[{1, 2}{3, 4}]\n}\n1: {"));
     EXPECT_TRUE(
         host.tracer.Mentions("context is loaded\n[\n{ user: " + Mia +
-                             ", context: { DayRecorded: 1705312800, DayUsageDuration: 5, OutageStartTime: 0} }\n]"));
+                             ", context: { DayRecorded: 1705276800, DayUsageDuration: 5, OutageStartTime: 0} }\n]"));
 }
 
 }  // namespace

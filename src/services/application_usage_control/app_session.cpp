@@ -114,12 +114,13 @@ Duration ApplicationSession::UseSinceLastCheck(DateTime now) {
         if (now - last >= decisionMaker_->BreakDuration()) usedSinceBreak_ = 0s;
     }
     usedSinceBreak_ += use;
-    return UpdateDay(now) ? std::min(use, now - qor::datetime::LocalDayStart(now)) : use;
+    return UpdateDay(now) ? std::min(use, now - helpers::ToDateTime(day_.Start())) : use;
 }
 
 /// Whether a new day has begun, with nothing used.
 bool ApplicationSession::UpdateDay(DateTime now) {
-    if (day_.Follow(qor::datetime::ToLocalTime(now)) != helpers::UsageDay::Turn::NewDay) return false;
+    if (day_.Follow(helpers::ToInstant(now), helpers::LocalWallClock()) != helpers::UsageDay::Turn::NewDay)
+        return false;
     usedTimeToday_ = 0s;
     return true;
 }

@@ -244,8 +244,8 @@ qor::ResultCode ApplicationUsageControl::CheckSessions() {
 helpers::UsageDay::Turn ApplicationUsageControl::UpdateDay() {
     using enum helpers::UsageDay::Turn;
     const DateTime now = environment_.time.GetDecisionTime();
-    const auto turn = day_.Follow(qor::datetime::ToLocalTime(now));
-    if (turn != Same) currentDayStartTime_ = environment_.time.ToHostTime(qor::datetime::LocalDayStart(now));
+    const auto turn = day_.Follow(helpers::ToInstant(now), helpers::LocalWallClock());
+    if (turn != Same) currentDayStartTime_ = environment_.time.ToHostTime(helpers::ToDateTime(day_.Start()));
     if (turn == Corrected) QOR_TRACE(Tracer(), Progress) << " The clock has been put back: the usage moves to today";
     if (turn == NewDay) {
         startupUsage_.clear();
@@ -259,7 +259,7 @@ void ApplicationUsageControl::LoadContext(const ApplicationUsageControlContext& 
     beginsLate_ = context.beginsLate;
     const DateTime saved = context.currentDayStartTime;
     if (saved.IsSet() && saved != DateTime(0)) {
-        day_ = helpers::UsageDay(qor::datetime::ToLocalTime(environment_.time.FromHostTime(saved)));
+        day_ = helpers::UsageDay(helpers::ToInstant(environment_.time.FromHostTime(saved)));
         currentDayStartTime_ = saved;
     }
     if (UpdateDay() == helpers::UsageDay::Turn::NewDay) return;

@@ -16,16 +16,19 @@ DecisionSettings MakeDecisionSettings(const ApplicationUsageControlSettings& set
 /// The warnings go with the day's usage: only a new day makes them new.
 WarningState DecisionMakerContextStorage::GetState(const ApplicationKey& key) {
     Entry* const entry = entries_.Find(key);
-    if (!entry || entry->day.Follow(LocalNow()) == helpers::UsageDay::Turn::NewDay) return {};
+    if (!entry || FollowDay(entry->day) == helpers::UsageDay::Turn::NewDay) return {};
     return entry->state;
 }
 
 void DecisionMakerContextStorage::SetState(const ApplicationKey& key, WarningState state) {
-    entries_.Assign(key, {state, helpers::UsageDay(LocalNow())});
+    Entry* const entry = entries_.Find(key);
+    helpers::UsageDay day = entry ? entry->day : helpers::UsageDay();
+    FollowDay(day);
+    entries_.Assign(key, {state, day});
 }
 
-qor::datetime::LocalTime DecisionMakerContextStorage::LocalNow() const {
-    return qor::datetime::ToLocalTime(time_.GetDecisionTime());
+helpers::UsageDay::Turn DecisionMakerContextStorage::FollowDay(helpers::UsageDay& day) const {
+    return day.Follow(helpers::ToInstant(time_.GetDecisionTime()), helpers::LocalWallClock());
 }
 
 std::shared_ptr<IApplicationDecisionMaker> DecisionMakerRegistry::GetApplicationDecisionMaker(

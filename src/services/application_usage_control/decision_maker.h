@@ -21,7 +21,7 @@ private:
         helpers::UsageDay day;
     };
 
-    qor::datetime::LocalTime LocalNow() const;
+    helpers::UsageDay::Turn FollowDay(helpers::UsageDay& day) const;
 
     const parental_control::ITimeControlWrapper& time_;
     ApplicationMap<Entry> entries_;

@@ -34,15 +34,10 @@ int64_t WholeSeconds(Duration duration) {
 /// One reading of the clock, by which a whole operation goes.
 struct Moment {
     explicit Moment(const parental_control::ITimeControlWrapper& time)
-        : host(time.GetCurrentTime()),
-          corrected(time.FromHostTime(host)),
-          local(qor::datetime::ToLocalTime(corrected)),
-          correctedDayStart(qor::datetime::LocalDayStart(corrected)) {}
+        : host(time.GetCurrentTime()), corrected(time.FromHostTime(host)) {}
 
     DateTime host;
     DateTime corrected;
-    qor::datetime::LocalTime local;
-    DateTime correctedDayStart;
 };
 
 /// Keeps its times in host form, and takes days and durations from their corrected form.
@@ -106,7 +101,9 @@ qor::ResultCode InternetUsageControl::GetContext(InternetUsageControlContext* co
     return Boundary([&] {
         qor::Check(context);
         const LockGuard guard(lock_);
-        *context = {dayStartTime_, static_cast<int32_t>(WholeSeconds(usedTime_)), outagePeriodStartTime_};
+        // With the running session's time so far, which a crash would otherwise give back.
+        const Duration used = usedTime_ + (currentSession_ ? SessionTimeToday(Moment(time_)) : Duration());
+        *context = {dayStartTime_, static_cast<int32_t>(WholeSeconds(used)), outagePeriodStartTime_};
     });
 }
 
@@ -151,10 +148,9 @@ qor::ResultCode InternetUsageControl::StopSession() {
 Moment InternetUsageControl::CheckDayAndIdleness() {
     using Turn = helpers::UsageDay::Turn;
     const Moment now(time_);
-    if (!day_.IsSet() && dayStartTime_.IsSet())
-        day_ = helpers::UsageDay(qor::datetime::ToLocalTime(Corrected(dayStartTime_)));
-    const auto turn = day_.Follow(now.local);
-    if (turn != Turn::Same) dayStartTime_ = time_.ToHostTime(now.correctedDayStart);
+    if (!day_.IsSet() && dayStartTime_.IsSet()) day_ = helpers::UsageDay(helpers::ToInstant(Corrected(dayStartTime_)));
+    const auto turn = day_.Follow(helpers::ToInstant(now.corrected), helpers::LocalWallClock());
+    if (turn != Turn::Same) dayStartTime_ = time_.ToHostTime(helpers::ToDateTime(day_.Start()));
     if (turn == Turn::Corrected)
         QOR_TRACE(Tracer(), Progress) << " The clock has been put back: the usage moves to today";
     if (turn == Turn::NewDay) {

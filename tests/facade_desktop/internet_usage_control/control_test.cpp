@@ -78,7 +78,7 @@ protected:
 TEST_F(InternetUsage, WarnsOfTheTrueEndAndThenBlocks) {
     Create(ForMia(OneHour), {{Mia, At(0h), 2900}});
     for (seconds time = 12h; time < 12h + 700s; ++time) ASSERT_EQ(BrowseAt(time), Allowed);
-    EXPECT_EQ(UsedTime(), 2900);
+    EXPECT_EQ(UsedTime(), 2900 + 699);  // the running session's time is saved too, for a crash to keep
     EXPECT_EQ(BrowseAt(12h + 700s), Blocked(Reason::DayLimitReached));
     EXPECT_EQ(BrowseAt(13h), Blocked(Reason::DayLimitReached));
     EXPECT_THAT(Told(), ElementsAre("12:00:00 mia internet time starts",
@@ -88,6 +88,18 @@ TEST_F(InternetUsage, WarnsOfTheTrueEndAndThenBlocks) {
                                     "13:00:00 mia the internet is refused (day limit)"));
     EXPECT_EQ(UsedTime(), 3600);
     EXPECT_EQ(BrowseAt(24h), Allowed);
+}
+
+/// The task saves the context now and then; a crash starts the control again from the last one saved, at 12:40 here.
+TEST_F(InternetUsage, ACrashKeepsTheTimeOfTheRunningSession) {
+    Create(ForMia(OneHour));
+    for (seconds time = 12h; time <= 12h + 40min; time += 1min) ASSERT_EQ(BrowseAt(time), Allowed);
+    const UserContextList saved = Context();
+    EXPECT_EQ(saved.front().usedTime, 40 * 60);
+
+    Create(ForMia(OneHour), saved);
+    for (seconds time = 12h + 41min; time < 13h + 1min; time += 1min) ASSERT_EQ(BrowseAt(time), Allowed);
+    EXPECT_EQ(BrowseAt(13h + 1min), Blocked(Reason::DayLimitReached));
 }
 
 TEST_F(InternetUsage, ThePeriodicCheckWarnsAndEndsButReportsNoBlock) {
@@ -107,7 +119,7 @@ TEST_F(InternetUsage, ChargesASessionOnlyUntilItFallsIdleAndOnlyForToday) {
         seconds lastActivity, noticed;
         int32_t used;
     } cases[] = {
-        {12h, 12h + 299s, 1000},     // still running
+        {12h, 12h + 299s, 1399},     // still running
         {12h, 12h + 300s, 1400},     // 100 s of activity, and the idle period
         {12h, 15h, 1400},            // asleep for hours
         {22h, 24h + 7h, 0},          // asleep overnight
@@ -127,17 +139,18 @@ TEST_F(InternetUsage, AClockSetBackOverMidnightGivesNoDayTwice) {
     Create(ForMia(OneHour));
     for (seconds time = 24h + 12h; time <= 24h + 12h + 50min; time += 1min) ASSERT_EQ(BrowseAt(time), Allowed);
 
-    // Tuesday's 50 minutes stay used on Monday evening, and when Tuesday comes again.
+    // Tuesday's 50 minutes stay used on Monday evening, with the nine since, and when Tuesday comes again.
     for (seconds time = 24h - 10min; time < 24h; time += 1min) ASSERT_EQ(BrowseAt(time), Allowed);
-    EXPECT_EQ(UsedTime(), 50 * 60);
+    EXPECT_EQ(UsedTime(), 59 * 60);
     EXPECT_EQ(BrowseAt(24h), Blocked(Reason::DayLimitReached));
     EXPECT_EQ(UsedTime(), 60 * 60);
     EXPECT_EQ(BrowseAt(24h + 10min), Blocked(Reason::DayLimitReached));
     EXPECT_EQ(BrowseAt(48h), Allowed);
 }
 
-/// Any user may move the zone from UTC+14 to UTC-12, which shows the day before again.
-TEST_F(InternetUsage, AZoneMovedBack26HoursGivesNoDayTwice) {
+/// Any user may move the zone from UTC+14 to UTC-12, which shows the day before again. Its midnights come two hours
+/// after Kiritimati's, so its Monday begins a full day and two hours after Kiritimati's did, and not before.
+TEST_F(InternetUsage, AZoneMovedBack26HoursGivesNoDayBeforeAFullDayHasPassed) {
     if (!tests::EnterZone("Pacific/Kiritimati")) GTEST_SKIP() << "runs in a process that may change its zone";
     constexpr seconds Evening = -4h;  // Sunday 20:00 UTC, Monday 10:00 in Kiritimati
     Create(ForMia(OneHour));
@@ -146,8 +159,8 @@ TEST_F(InternetUsage, AZoneMovedBack26HoursGivesNoDayTwice) {
 
     ASSERT_EQ(platform::SelectTimeZone("Etc/GMT+12"), platform::error::None);  // Sunday 09:00 now
     EXPECT_EQ(BrowseAt(Evening + 1h + 1min), Blocked(Reason::DayLimitReached));
-    EXPECT_EQ(BrowseAt(Evening + 16h + 5min), Blocked(Reason::DayLimitReached));  // Monday 00:05
-    EXPECT_EQ(BrowseAt(Evening + 40h + 5min), Allowed);
+    EXPECT_EQ(BrowseAt(Evening + 15h + 59min), Blocked(Reason::DayLimitReached));  // Sunday 23:59
+    EXPECT_EQ(BrowseAt(Evening + 16h + 5min), Allowed);                            // Monday 00:05
 }
 
 /// Set a year ahead by mistake at 10:10, and right again at 10:20 of that day. The ten minutes come back with the
@@ -263,7 +276,7 @@ TEST_F(InternetUsage, TheTasksHolderStopsTheFacadeOnceAndKeepsItsContext) {
 
     UserContextList context;
     holder.GetContext(context);
-    EXPECT_EQ(context, (UserContextList{{Mia, At(0h), 0}}));
+    EXPECT_EQ(context, (UserContextList{{Mia, At(0h), 10}}));
     for (int stop = 0; stop < 2; ++stop) {
         context.clear();
         holder.Stop(context);

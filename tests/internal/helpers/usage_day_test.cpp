@@ -10,6 +10,7 @@ namespace {
 
 using namespace std::chrono;
 using Turn = UsageDay::Turn;
+using Instant = UsageDay::Instant;
 
 platform::CalendarTime Calendar(local_seconds wall) {
     const local_days date = floor<days>(wall);
@@ -23,100 +24,184 @@ platform::CalendarTime Calendar(local_seconds wall) {
             .second = static_cast<uint16_t>(time.seconds().count())};
 }
 
-/// The rule as a parent would put it, on the wall clock's own scale.
+local_seconds Shown(Instant time, seconds offset) {
+    return local_seconds((time + offset).time_since_epoch());
+}
+
+/// A zone of one offset, such as Etc/GMT-14.
+WallClock Zone(seconds offset) {
+    return [offset](Instant time) { return Calendar(Shown(time, offset)); };
+}
+
+/// A zone whose offset moves from `before` to `after` at `change`.
+WallClock Zone(seconds before, Instant change, seconds after) {
+    return [=](Instant time) { return Calendar(Shown(time, time < change ? before : after)); };
+}
+
+/// The rule as a parent would put it, for zones of one offset.
 struct Model {
-    Turn Follow(local_seconds wall) {
-        const local_days date = floor<days>(wall);
-        if (day && date <= *day && wall + hours(26) >= *day) return Turn::Same;
-        const bool isLater = !day || date > *day;
-        day = date;
-        return isLater ? Turn::NewDay : Turn::Corrected;
+    Turn Follow(Instant now, seconds offset) {
+        const local_seconds shown = Shown(now, offset);
+        const Instant dayStart = now - (shown - floor<days>(shown));
+        const bool startsADayHere = start && (*start + offset).time_since_epoch() % days(1) == 0s;
+        const std::optional<local_seconds> before = std::exchange(last, shown);
+        Turn turn = Turn::Same;
+        if (!start || (dayStart > *start && (dayStart >= *start + days(1) || startsADayHere))) {
+            turn = Turn::NewDay;
+        } else if (before ? shown + hours(26) < *before : now < *start) {
+            turn = Turn::Corrected;
+        }
+        if (turn != Turn::Same) start = dayStart;
+        return turn;
     }
 
-    std::optional<local_days> day;
+    std::optional<Instant> start;
+    std::optional<local_seconds> last;
 };
 
-/// A machine whose clock runs on, sleeps, changes zone and daylight time, and is now and then set wrong and right.
+/// A machine whose clock runs on and sleeps, whose zone moves, whose product restarts (the day read back from its
+/// start alone), and whose clock is now and then set wrong and right.
 class Machine {
 public:
-    explicit Machine(uint32_t seed) : random_(seed) {}
+    Machine(uint32_t seed, bool plain) : random_(seed), plain_(plain) {}
 
-    /// The next reading of the wall clock, and whether anybody but an administrator could have brought it about.
-    std::pair<local_seconds, bool> Next() {
-        bool byAnyone = true;
-        switch (Pick(0, 9)) {
-            case 0: utc_ += hours(Pick(1, 40)); break;  // sleep
-            case 1: offset_ = hours(Pick(-12, 14)); break;
-            case 2: offset_ += hours(offset_ < hours(14) && Pick(0, 1) ? 1 : -1); break;  // daylight time
-            case 3: {
-                // A change of daylight time at midnight, which the clock skips or shows twice.
-                const local_seconds wall = Wall();
-                utc_ += ceil<days>(wall) - wall;
-                offset_ += hours(offset_ < hours(14) && Pick(0, 1) ? 1 : -1);
-                break;
-            }
-            case 4: {
-                utc_ += hours(Pick(-24 * 400, 24 * 400)) + minutes(Pick(0, 59));  // set wrong, or right again
-                byAnyone = false;
-                break;
-            }
-            default: utc_ += seconds(Pick(1, 4 * 3600)); break;
+    enum class Event { Use, Sleep, ZoneMove, Restart, Correction };
+
+    Event Next() {
+        const int pick = Pick(0, 99);
+        if (pick < 10) {
+            utc_ += hours(Pick(1, 40));
+            return Event::Sleep;
         }
-        offset_ = std::clamp<seconds>(offset_, hours(-12), hours(14));
-        return {Wall(), byAnyone};
+        if (pick < 20) return Event::Restart;
+        if (pick < 30 && !plain_) {
+            offset_ = hours(Pick(-12, 14));
+            return Event::ZoneMove;
+        }
+        if (pick < 32 && !plain_) {
+            utc_ += hours(Pick(-24 * 400, 24 * 400)) + minutes(Pick(0, 59));  // set wrong, or right again
+            return Event::Correction;
+        }
+        utc_ += seconds(Pick(1, 4 * 3600));
+        return Event::Use;
     }
+
+    Instant Now() const { return utc_; }
+    seconds Offset() const { return offset_; }
 
 private:
     int Pick(int low, int high) { return std::uniform_int_distribution(low, high)(random_); }
-    local_seconds Wall() const { return local_seconds((utc_ + offset_).time_since_epoch()); }
 
     std::mt19937 random_;
-    sys_seconds utc_ = sys_days(2024y / 1 / 8) + 10h;
+    const bool plain_;
+    Instant utc_ = sys_days(2024y / 1 / 8) + 9h;
     seconds offset_ = 1h;
 };
 
-TEST(UsageDay, FollowsTheWallClockAsTheModelDoes) {
-    for (uint32_t seed = 1; seed <= 50; ++seed) {
-        Machine machine(seed);
-        UsageDay day;
-        Model model;
-        std::optional<local_days> lastNewDayByAnyone;
-        for (int reading = 0; reading < 2000; ++reading) {
-            const auto [wall, byAnyone] = machine.Next();
-            const Turn turn = day.Follow(Calendar(wall));
-            ASSERT_EQ(turn, model.Follow(wall)) << "seed " << seed << ", reading " << reading;
+/// Over moves of zone, sleeps and restarts, the days that begin are a full day of real time apart, but for the first
+/// and those in one zone; without moves of zone, each date that the clock reaches begins one.
+TEST(UsageDay, GivesOneDayForEachRealDayAcrossRestartsAsTheModelDoes) {
+    for (const bool plain : {false, true}) {
+        for (uint32_t seed = 1; seed <= 50; ++seed) {
+            Machine machine(seed, plain);
+            UsageDay day;
+            Model model;
+            Instant counted;  // the start of the day from which new days are counted
+            int newDays = 0;
+            std::optional<local_days> lastDate;
+            for (int reading = 0; reading < 2000; ++reading) {
+                const auto event = machine.Next();
+                const auto where = testing::Message() << "seed " << seed << ", reading " << reading;
+                if (event == Machine::Event::Restart && day.IsSet()) {
+                    day = UsageDay(day.Start());
+                    model.last.reset();
+                }
+                const Turn turn = day.Follow(machine.Now(), Zone(machine.Offset()));
+                ASSERT_EQ(turn, model.Follow(machine.Now(), machine.Offset())) << where;
 
-            // No day is given twice to one who can only change the zone.
-            if (!byAnyone) lastNewDayByAnyone.reset();
-            if (byAnyone) {
-                ASSERT_NE(turn, Turn::Corrected) << "seed " << seed << ", reading " << reading;
-                if (turn == Turn::NewDay && lastNewDayByAnyone) {
-                    ASSERT_GT(*model.day, *lastNewDayByAnyone) << "seed " << seed << ", reading " << reading;
+                const local_days date = floor<days>(Shown(machine.Now(), machine.Offset()));
+                if (plain) {
+                    ASSERT_EQ(turn == Turn::NewDay, !lastDate || date > *lastDate) << where;
+                }
+                lastDate = date;
+
+                if (reading == 0 || event == Machine::Event::Correction || turn == Turn::Corrected) {
+                    counted = day.Start();
+                    newDays = 0;
+                } else if (turn == Turn::NewDay) {
+                    ++newDays;
+                    ASSERT_LE(newDays, (machine.Now() - counted) / days(1)) << where;
                 }
             }
-            if (turn == Turn::NewDay) lastNewDayByAnyone = model.day;
         }
     }
 }
 
-TEST(UsageDay, BeginsADayOnlyWhenTheDateMovesOn) {
-    const auto at = [](year_month_day date, seconds time) { return Calendar(local_days(date) + time); };
+TEST(UsageDay, BeginsADayOnlyWhenTheDateMovesOnInTheZoneOfItsStart) {
+    const Instant monday = sys_days(2024y / 1 / 8);
     const struct {
-        platform::CalendarTime usage, now;
+        const char* what;
+        Instant start;  // the first moment of the usage's day, as the zone then showed it
+        std::optional<Instant> before;
+        seconds beforeOffset;
+        Instant now;
+        seconds offset;
         Turn turn;
     } cases[] = {
-        {at(2024y / 10 / 27, 0h), at(2024y / 10 / 27, 23h + 59min), Turn::Same},  // Berlin's day of 25 hours
-        {at(2024y / 10 / 27, 23h), at(2024y / 10 / 28, 0h), Turn::NewDay},
-        {at(2024y / 1 / 9, 10h), at(2024y / 1 / 8, 8h), Turn::Same},  // UTC+14 to UTC-12
-        {at(2024y / 1 / 9, 0h), at(2024y / 1 / 7, 22h), Turn::Same},  // 26 hours before the day
-        {at(2024y / 1 / 9, 0h), at(2024y / 1 / 7, 21h + 59min + 59s), Turn::Corrected},
-        {at(2025y / 1 / 8, 10h), at(2024y / 1 / 8, 10h), Turn::Corrected},
-        {at(2024y / 12 / 31, 23h), at(2025y / 1 / 1, 0h), Turn::NewDay},
+        {"Berlin's next midnight", monday - 1h, {}, 1h, monday + 23h, 1h, Turn::NewDay},
+        {"Berlin late", monday - 1h, {}, 1h, monday + 22h + 59min, 1h, Turn::Same},
+        {"UTC+14 to UTC-12", monday - 14h, monday - 4h, 14h, monday - 3h, -12h, Turn::Same},
+        {"back at UTC+14 after a restart", monday - 14h, {}, 14h, monday, 14h, Turn::Same},
+        {"UTC+14's next midnight", monday - 14h, {}, 14h, monday + 10h, 14h, Turn::NewDay},
+        {"east by 13 hours, the same day", monday - 1h, {}, 1h, monday + 12h, 14h, Turn::Same},
+        {"east by 13 hours, a day after", monday - 1h, {}, 1h, monday + 23h, 14h, Turn::Same},
+        {"east by 13 hours, two midnights on", monday - 1h, {}, 1h, monday + 34h, 14h, Turn::NewDay},
+        {"east by 13 hours from UTC-12", monday + 12h, {}, -12h, monday + 36h, 1h, Turn::Same},
+        {"west by 13 hours, its Monday", monday - 1h, {}, 1h, monday + 12h, -12h, Turn::Same},
+        {"west by 13 hours, its Tuesday", monday - 1h, {}, 1h, monday + 36h, -12h, Turn::NewDay},
+        {"26 hours back", monday + 10h, monday + 10h + 30min, 14h, monday + 10h + 30min, -12h, Turn::Same},
+        {"27 hours back", monday + 23h, monday + 33h + 30min, 1h, monday + 6h + 30min, 1h, Turn::Corrected},
+        {"a year back", monday - 1h + days(366), monday + days(366), 1h, monday, 1h, Turn::Corrected},
+        {"a year back, after a restart", monday - 1h + days(366), {}, 1h, monday, 1h, Turn::Corrected},
+        {"before the day began, after a restart", monday - 1h, {}, 1h, monday - 2h, 1h, Turn::Corrected},
+        {"an hour back, the reading before in the day", monday - 1h, monday, 1h, monday - 2h, 1h, Turn::Same},
     };
-    for (const auto& [usage, now, turn] : cases) {
-        UsageDay day(usage);
-        EXPECT_EQ(day.Follow(now), turn) << usage.year << "-" << usage.month << "-" << usage.day << " " << now.day;
+    for (const auto& [what, start, before, beforeOffset, now, offset, turn] : cases) {
+        UsageDay day(start);
+        if (before) {
+            ASSERT_EQ(day.Follow(*before, Zone(beforeOffset)), Turn::Same) << what;
+        }
+        EXPECT_EQ(day.Follow(now, Zone(offset)), turn) << what;
     }
+}
+
+/// A clock 27 hours ahead, once put right, leaves the next real day whole.
+TEST(UsageDay, AClockPutBackFurtherThanAZoneCanMoveItLeavesTheNextDayWhole) {
+    const WallClock berlin = Zone(1h);
+    const Instant realMonday = sys_days(2024y / 1 / 8) - 1h;
+    UsageDay day;
+    ASSERT_EQ(day.Follow(realMonday + days(1) + 10h, berlin), Turn::NewDay);  // Tuesday 10:00 shown
+    ASSERT_EQ(day.Follow(realMonday + days(1) + 10h + 30min, berlin), Turn::Same);
+    EXPECT_EQ(day.Follow(realMonday + 7h + 30min, berlin), Turn::Corrected);  // put right: Monday 07:30
+    EXPECT_EQ(day.Follow(realMonday + 23h, berlin), Turn::Same);
+    EXPECT_EQ(day.Follow(realMonday + days(1) + 10min, berlin), Turn::NewDay);
+}
+
+TEST(UsageDay, FindsTheFirstMomentOfADate) {
+    const Instant monday = sys_days(2024y / 9 / 9);
+    const Instant change = monday + 4h;  // Santiago's clock goes from 23:59:59 on Sunday to 01:00 on Monday
+    const struct {
+        const char* what;
+        WallClock zone;
+        Instant time, start;
+    } cases[] = {
+        {"UTC", Zone(0h), monday + 13h, monday},
+        {"UTC-12", Zone(-12h), monday + 1h, monday - 12h},
+        {"a midnight skipped", Zone(-4h, change, -3h), monday + 12h, change},
+        {"the day before it", Zone(-4h, change, -3h), change - 1s, change - days(1)},
+        {"the hour before midnight shown twice", Zone(-3h, monday + 3h, -4h), monday + 12h, monday + 4h},
+    };
+    for (const auto& [what, zone, time, start] : cases) EXPECT_EQ(UsageDay::DayStart(time, zone), start) << what;
 }
 
 TEST(UsageDay, CountsNoGapBetweenChecksAsUse) {

@@ -1,22 +1,35 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "platform/calendar.h"
+#include "qor/system/datetime/datetime.h"
 
 namespace wd::helpers {
 
-/// The local day to which a control's usage belongs, and the one rule by which that usage follows the clock.
+/// What the wall clock shows at a moment, in the zone in force when it is asked.
+using WallClock = std::function<platform::CalendarTime(std::chrono::sys_seconds)>;
+
+/// The day to which a control's usage belongs, and the one rule by which that usage follows the clock.
 ///
-/// A day begins only when the wall clock shows a later date than the usage's. A clock that shows an earlier date keeps
-/// the usage where it is, as long as it lies behind the start of the usage's day by no more than a change of zone can
-/// set it back: any user may move the zone from UTC+14 to UTC-12, and must not win a day by it. A clock that lies
-/// further behind was wrong before, and has been put right (which only an administrator may do): the usage moves to
-/// the date shown now, and days begin from there as usual. Dates and times are taken as the wall clock shows them, so a
-/// day of 23 or 25 hours, a midnight that the clock skips or shows twice and a change of zone all count as it reads.
+/// A day is known by the moment at which it began: the first moment of its date, as the zone in force then showed it.
+/// That moment is all that a saved context keeps, so the rule reads it alone, and a restart or a crash changes nothing.
+///
+/// A later day begins at the first moment of the date that the wall clock shows now, once that moment lies after the
+/// usage's. If the usage's day began at a first moment of a date in the zone in force now too, any later one will do,
+/// so a day of 23 or 25 hours counts as it reads. Otherwise the zone has moved since, and the new day must begin a full
+/// day of real time after the usage's: a change of zone moves the hour at which a day begins, and never gives one more.
+///
+/// A clock that shows a time further behind the reading before than a change of zone can set it back (any user may
+/// move the zone from UTC+14 to UTC-12) was wrong before, and has been put right, which only an administrator may do:
+/// the usage goes on, and belongs to the date shown from then on. Without a reading before, as after a restart, so
+/// was a clock that shows a moment before the usage's day began, which no change of zone can bring about.
 class UsageDay {
 public:
+    using Instant = std::chrono::sys_seconds;
+
     enum class Turn {
         Same,       ///< The usage goes on.
         NewDay,     ///< The usage starts afresh: a later day has begun, or the first one.
@@ -29,19 +42,39 @@ public:
     /// No day yet: the first reading begins one.
     UsageDay() = default;
 
-    /// The day whose date `local` shows.
-    explicit UsageDay(const platform::CalendarTime& local);
+    /// The day that began at `start`, as a saved context holds it.
+    explicit UsageDay(Instant start) : start_(start) {}
 
-    /// Follows the wall clock to `now`.
-    Turn Follow(const platform::CalendarTime& now);
+    /// Follows the clock to `now`, which `wall` shows as the zone in force does.
+    Turn Follow(Instant now, const WallClock& wall);
 
-    bool IsSet() const { return day_ != None; }
+    bool IsSet() const { return start_.has_value(); }
+
+    /// The first moment of the usage's day. Only for a day that is set.
+    Instant Start() const { return *start_; }
+
+    /// The first moment of the date that `wall` shows at `time`: its midnight, or where the clock skips midnight, the
+    /// moment it does.
+    static Instant DayStart(Instant time, const WallClock& wall);
 
 private:
-    static constexpr int64_t None = INT64_MIN;
+    bool BeginsLaterDay(Instant dayStart, const WallClock& wall) const;
 
-    int64_t day_ = None;  // days since 1970-01-01
+    std::optional<Instant> start_;
+    std::optional<std::chrono::local_seconds> lastShown_;  // the reading before, as the wall clock showed it
 };
+
+/// The zone in force, as the system's local time reads it.
+WallClock LocalWallClock();
+
+/// Whole seconds: a day's start is one.
+inline UsageDay::Instant ToInstant(qor::datetime::DateTime time) {
+    return UsageDay::Instant(std::chrono::seconds(time.ToUnixSeconds()));
+}
+
+inline qor::datetime::DateTime ToDateTime(UsageDay::Instant time) {
+    return qor::datetime::DateTime::FromUnixSeconds(time.time_since_epoch().count());
+}
 
 /// Periodic checks come every few seconds. A gap between two readings of the clock that is far longer is no use: the
 /// machine slept, or the clock was put forward. A minute leaves room for a timer that runs late on a busy machine.
