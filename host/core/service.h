@@ -12,14 +12,15 @@ namespace host {
 /// Lets a test break a service.
 class Failable {
 public:
-    /// From now on every call answers `result`; `Ok` mends the service.
+    /// From now on every call answers `result` and does nothing else; `Ok` mends the service. A success other than
+    /// `Ok`, such as `False`, is an odd answer: one that fills in nothing that it was asked for.
     void FailWith(qor::ResultCode result) { failure_ = result; }
 
     /// The edge of each operation: runs `body` unless the service is broken, and turns exceptions into results.
     template <class Body>
     qor::ResultCode Serve(Body&& body) const noexcept {
         const qor::ResultCode failure = failure_;
-        return qor::Failed(failure) ? failure : qor::Boundary(nullptr, body);
+        return failure != qor::result::Ok ? failure : qor::Boundary(nullptr, body);
     }
 
 private:

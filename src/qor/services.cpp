@@ -7,7 +7,10 @@ ResultCode CreateInstanceByClassId(IServiceLocator* locator, ClassId classId, In
     if (const ResultCode answer = detail::Locate(locator, 0, provider); Failed(answer)) return answer;
     objptr_t<IObjectFactory> factory;
     if (const ResultCode answer = provider->GetObjectFactory(classId, factory.put()); Failed(answer)) return answer;
-    return factory->CreateInstance(locator, id, out);
+    if (!factory) return result::Unexpected;  // a success that hands out nothing
+    *out = nullptr;
+    const ResultCode answer = factory->CreateInstance(locator, id, out);
+    return Failed(answer) || *out ? answer : result::Unexpected;
 }
 
 }  // namespace qor

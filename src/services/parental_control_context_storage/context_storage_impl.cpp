@@ -31,7 +31,7 @@ public:
                 context = {};
                 return;
             }
-            qor::CheckResult(answer);
+            RequireDone(answer);
             context = std::move(stored);
         });
     }
@@ -41,15 +41,22 @@ public:
             QOR_TRACE(Tracer(), qor::TraceLevel::Progress) << "BrenmarTask ContextStorage: Save Context";
             EmptyStore();
             qor::SerObjRef reference = ReferenceTo(context);
-            qor::CheckResult(serializer_->Write(&reference, store_.get()));
+            RequireDone(serializer_->Write(&reference, store_.get()));
             qor::CheckResult(store_->Commit());
         });
     }
 
 private:
+    /// A success other than `Ok` is no sign that the record was read or written.
+    static void RequireDone(qor::ResultCode answer) {
+        qor::CheckResult(answer);
+        qor::Check(answer == qor::result::Ok, u"the serializer did not do what it was asked");
+    }
+
     qor::SerObjRef ReferenceTo(const TaskContext& context) const {
         qor::SerObjRef reference{.object = const_cast<TaskContext*>(&context)};
         qor::CheckResult(descriptors_->GetDescriptor(TaskContext::serTypeId, &reference.descriptor));
+        qor::Check(reference.descriptor, u"the registry answered with no descriptor");
         return reference;
     }
 

@@ -15,6 +15,7 @@ qor::String SerializableToJson(qor::IServiceLocator* locator, const void* record
 
     qor::SerObjRef reference{.object = const_cast<void*>(record), .allocator = host.Service<qor::IAllocator>()};
     qor::CheckResult(host.Service<ISerObjDescriptorRegistry>()->GetDescriptor(typeId, &reference.descriptor));
+    qor::Check(reference.descriptor, u"the registry answered with no descriptor");
     qor::CheckResult(host.Service<IJsonSerializer>()->Serialize(&reference, writer.get(), 0, 0));
     qor::CheckResult(writer->Finish());
     return stream->Contents();
