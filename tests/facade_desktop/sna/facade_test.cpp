@@ -173,7 +173,8 @@ TEST_F(SocialNetworkFacade, ReadsEventsAsTheEngineDescribesThem) {
     host.tracer.SetLevel(qor::TraceLevel::Progress);
     settings[0].settings.canWritePersonalInfoToTraces = true;
     Create(site.engine);
-    // An event that the module cannot read is not let through unjudged.
+    // An event that the module cannot read is not let through unjudged; one of a network that it does not know is
+    // judged as any other.
     const struct {
         std::string line, trace;
         bool isRead = true;
@@ -187,7 +188,7 @@ TEST_F(SocialNetworkFacade, ReadsEventsAsTheEngineDescribesThem) {
         {"view|network=twitter|page=forum|chain=c|direction=out",
          "{ messageTransferType=Forum messageEventType=MsgView protocol=Twitter direction=Out recipients=[]"},
         {"view|network=Facebook|page=Profile|direction=up",
-         "{ messageTransferType=Unknown messageEventType=MsgView protocol=Undefined direction=? ", false},
+         "{ messageTransferType=Unknown messageEventType=MsgView protocol=Undefined direction=? "},
         {"view|network=twitter|page=profile|owner=o|owner.url=u|owner.nickname=n",
          "profileOwner={ protocol=Twitter socialNetworkId=o nickname=n profileUrl=u }"},
         {"post|page=im|body=b", "CheckFailedException", false},

@@ -75,6 +75,33 @@ TEST_F(SocialNetworkTask, LetsNothingThroughThatItCannotJudge) {
     host.clock.FailWith(Ok);
 }
 
+// The engine serves mia's control alone: what it cannot do refuses her messages, and ben's go on as they are. A line
+// of a network that the control does not know is no failure; one that it cannot read may hide a forbidden message.
+TEST_F(SocialNetworkTask, RefusesOnlyTheMessagesOfAControlledUserThatItCannotJudge) {
+    ASSERT_EQ(product.Start(), Ok);
+    const std::string unread = "post|nevwork=facebook|page=im|from=eve|body=a";
+    const std::string unknown = "post|network=othernet|page=im|to0=amy|body=hi";
+    const auto outcome = [&](const std::string& user, const std::string& line) {
+        const host::Exchange posted = pipeline.Send(User(user), host::SocialNetworks::PostRequest({line}));
+        const host::Exchange viewed = pipeline.Send(User(user), host::Request::Get(host::SocialNetworks::Site),
+                                                    host::Response::Of(host::AnalysisEngine::ContentType, {line}));
+        EXPECT_EQ(posted.outcome, viewed.outcome) << user << " " << line;
+        const bool isAsItIs = posted.request.Body() == line && viewed.response.Body() == line;
+        return posted.outcome == host::Exchange::Outcome::Refused ? "refused" : isAsItIs ? "as it is" : "changed";
+    };
+    EXPECT_STREQ(outcome("mia", unknown), "as it is");
+    EXPECT_STREQ(outcome("mia", "post|network=othernet|page=im|to0=eve|body=hi"), "changed") << "eve is on any network";
+    EXPECT_STREQ(outcome("mia", unread), "refused");
+    EXPECT_STREQ(outcome("ben", unknown), "as it is");
+    EXPECT_STREQ(outcome("ben", unread), "as it is");
+    for (const qor::ResultCode answer : {NotReady, AccessDenied}) {
+        site.engine.FailWith(answer);
+        EXPECT_STREQ(outcome("mia", post + "hi"), "refused") << answer;
+        EXPECT_STREQ(outcome("ben", post + "hi"), "as it is") << answer;
+        site.engine.FailWith(Ok);
+    }
+}
+
 TEST_F(SocialNetworkTask, ReportsAPostOnceEvenAcrossACrash) {
     host.tracer.SetLevel(qor::TraceLevel::Progress);
     ASSERT_EQ(product.Start(), Ok);
@@ -277,7 +304,7 @@ TEST_F(TaskReportSenders, SpeakTheProductsTerms) {
     EXPECT_EQ(messages->Send(message), Ok);
     message.blockReason = ReportBlockReason{6};
     EXPECT_EQ(messages->Send(message), UnknownException);
-    EXPECT_EQ(messages->Send({}), UnknownException);
+    EXPECT_EQ(messages->Send({}), Ok) << "a network that the product has no code for is not reported";
 
     const KeywordsCheckReport word{
         u"sid", DateTime::FromUnixSeconds(-1), MessageDirection::In, {Facebook, u"id"}, u"name", u"word", u"alias"};

@@ -105,7 +105,7 @@ TEST_F(SocialNetworkService, RefusesWhatItCannotWorkWith) {
     EXPECT_EQ(service->GetContacts(nullptr), InvalidArgument);
     EXPECT_TRUE(host.tracer.Mentions("(contacts != 0),(bool) failed: result = 0"));
     EXPECT_EQ(Analyzer()->AnalyzeProfile(Person(u"")), InvalidArgument);
-    EXPECT_EQ(tests::ResultOf([&] { Judge({}); }), UnknownException);
+    EXPECT_EQ(Judge({}), Allow) << "a message of no network that the service knows is judged as any other";
 
     services.keywordsSessionFactory = services.personalInfoSessionFactory;
     EXPECT_EQ(Create(), InvalidArgument);

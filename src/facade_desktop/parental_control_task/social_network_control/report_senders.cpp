@@ -1,5 +1,7 @@
 #include "facade_desktop/parental_control_task/social_network_control/report_senders.h"
 
+#include <algorithm>
+
 #include "internal/helpers/enum_tools/enum_converter.h"
 
 namespace wd::parental_control::social_network_control {
@@ -10,10 +12,16 @@ using service::MessageCheckReport;
 using service::Protocol;
 using Text = std::u16string;
 
+constexpr helpers::EnumConverter<Protocol, Network, 2> Networks{
+    {{Protocol::Facebook, Network::Facebook}, {Protocol::Twitter, Network::Twitter}}};
+
 Network ConvertProtocol(Protocol protocol) {
-    constexpr helpers::EnumConverter<Protocol, Network, 2> Networks{
-        {{Protocol::Facebook, Network::Facebook}, {Protocol::Twitter, Network::Twitter}}};
     return Networks.Forward(protocol);
+}
+
+/// The product has no code for a network that the module does not know. Its messages are judged all the same.
+bool HasNetworkCode(Protocol protocol) {
+    return std::ranges::find(Networks.pairs, protocol, &decltype(Networks)::Pair::from) != std::end(Networks.pairs);
 }
 
 uint32_t ConvertBlockReason(service::ReportBlockReason reason) {
@@ -60,7 +68,14 @@ void Deliver(const KeywordsCheckReport& report, Keywords::PersonalInfoCheckRepor
 
 template <class Report, class Reporting>
 qor::ResultCode ReportSender<Report, Reporting>::Send(const Report& report) {
-    return this->Boundary([&] { Deliver(report, *reporting_); });
+    return this->Boundary([&] {
+        if (HasNetworkCode(report.contactId.protocol)) {
+            Deliver(report, *reporting_);
+        } else {
+            QOR_TRACE(this->Tracer(), qor::TraceLevel::Warning)
+                << "No report of a network that the product has no code for";
+        }
+    });
 }
 
 template class ReportSender<MessageCheckReport, MessageChecker::Reporting>;

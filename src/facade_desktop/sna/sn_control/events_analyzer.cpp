@@ -5,7 +5,7 @@
 namespace wd::social_network_control {
 
 qor::ResultCode EventsAnalyzer::Analyze(const qor::objptr_t<Event>& event, MessageEventType type) const {
-    return Boundary([&] {
+    const qor::ResultCode answer = Boundary([&] {
         if (!event) throw qor::ResultCodeException(qor::result::InvalidArgument, u"no event");
         if (type == MessageEventType::MsgView && IsProfileEvent(*event)) {
             qor::CheckResult(analyzer_->AnalyzeProfile(BuildProfileRecord(*event)));
@@ -13,6 +13,7 @@ qor::ResultCode EventsAnalyzer::Analyze(const qor::objptr_t<Event>& event, Messa
             AnalyzeMessageEvent(*event, type);
         }
     });
+    return isControlled_ ? answer : qor::result::Ok;
 }
 
 void EventsAnalyzer::AnalyzeMessageEvent(Event& event, MessageEventType type) const {

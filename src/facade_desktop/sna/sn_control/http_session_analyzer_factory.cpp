@@ -30,15 +30,51 @@ HttpResponseDescription DescribeResponse(IHttpSessionProperties& properties) {
     return {.url = GetSessionUrl(properties), .contentType = GetSessionField(properties, "Content-Type")};
 }
 
+/// The analyser of a message that the engine could not take up, of a user whom social-network control does not cover:
+/// it allows no processing, so that the filter declines the message, which goes on as it is.
+template <class Interface>
+class UnanalysedBase : public qor::ObjectBase<Interface> {
+public:
+    using UnanalysedBase::ObjectBase::ObjectBase;
+
+    qor::ResultCode IsProcessingAllowed(bool* allowed) final {
+        return this->Boundary([&] {
+            qor::Check(allowed);
+            *allowed = false;
+        });
+    }
+
+protected:
+    static constexpr qor::ResultCode Refused = qor::result::Unexpected;  ///< Whoever asks was told not to.
+};
+
+class UnanalysedRequest : public UnanalysedBase<IHttpRequestAnalyzer> {
+public:
+    using UnanalysedBase::UnanalysedBase;
+
+    qor::ResultCode ProcessData(const qor::ByteRange*, qor::Bytes*) override { return Refused; }
+};
+
+class UnanalysedResponse : public UnanalysedBase<IHttpResponseAnalyzer> {
+public:
+    using UnanalysedBase::UnanalysedBase;
+
+    qor::ResultCode ProcessData(const qor::ByteRange*, ResponseDataResult*) override { return Refused; }
+    qor::ResultCode ProcessEndOfData(qor::Bytes*) override { return Refused; }
+};
+
 }  // namespace
 
 qor::ResultCode HttpSessionAnalyzerFactory::CreateRequestAnalyzer(IHttpSessionProperties* properties,
                                                                   IHttpRequestAnalyzer** out) {
     return Boundary([&] {
         qor::Check(properties && out);
-        const auto context =
-            qor::Fetch(*engine_, &IAnalysisEngine::CreateRequestAnalysis, DescribeRequest(*properties));
-        *out = qor::CreateSimpleObject<HttpRequestAnalyzer>(Locator(), ConnectAnalysis(*context, *properties)).detach();
+        *out =
+            CreateAnalyzer<IHttpRequestAnalyzer, UnanalysedRequest>(*properties, [&] {
+                const auto context =
+                    qor::Fetch(*engine_, &IAnalysisEngine::CreateRequestAnalysis, DescribeRequest(*properties));
+                return qor::CreateSimpleObject<HttpRequestAnalyzer>(Locator(), ConnectAnalysis(*context, *properties));
+            }).detach();
     });
 }
 
@@ -46,11 +82,30 @@ qor::ResultCode HttpSessionAnalyzerFactory::CreateResponseAnalyzer(IHttpSessionP
                                                                    IHttpResponseAnalyzer** out) {
     return Boundary([&] {
         qor::Check(properties && out);
-        const auto context =
-            qor::Fetch(*engine_, &IAnalysisEngine::CreateResponseAnalysis, DescribeResponse(*properties));
         *out =
-            qor::CreateSimpleObject<HttpResponseAnalyzer>(Locator(), ConnectAnalysis(*context, *properties)).detach();
+            CreateAnalyzer<IHttpResponseAnalyzer, UnanalysedResponse>(*properties, [&] {
+                const auto context =
+                    qor::Fetch(*engine_, &IAnalysisEngine::CreateResponseAnalysis, DescribeResponse(*properties));
+                return qor::CreateSimpleObject<HttpResponseAnalyzer>(Locator(), ConnectAnalysis(*context, *properties));
+            }).detach();
     });
+}
+
+template <class Analyzer, class Unanalysed, class Create>
+qor::objptr_t<Analyzer> HttpSessionAnalyzerFactory::CreateAnalyzer(IHttpSessionProperties& properties,
+                                                                   Create create) const {
+    try {
+        return create();
+    } catch (const std::exception&) {
+        if (!IsUncovered(properties)) throw;
+        qor::TraceCurrentExceptionToResult(Tracer(), "The session is not analysed, as no control needs it: ");
+        return qor::CreateSimpleObject<Unanalysed>(Locator());
+    }
+}
+
+bool HttpSessionAnalyzerFactory::IsUncovered(IHttpSessionProperties& properties) const noexcept {
+    qor::WString user;
+    return qor::Succeeded(properties.GetUserId(&user)) && !users_->IsControlled(user);
 }
 
 Analysis HttpSessionAnalyzerFactory::ConnectAnalysis(IAnalysisContext& context,
@@ -61,7 +116,8 @@ Analysis HttpSessionAnalyzerFactory::ConnectAnalysis(IAnalysisContext& context,
     qor::CheckResult(context.SetDataSink(analysis.collector.get()));
 
     const UserId user = qor::Fetch(properties, &IHttpSessionProperties::GetUserId);
-    const auto events = qor::CreateSimpleObject<EventsAnalyzer>(Locator(), users_->GetEventsAnalyzer(user));
+    auto [analyzer, isControlled] = users_->GetEventsAnalyzer(user);
+    const auto events = qor::CreateSimpleObject<EventsAnalyzer>(Locator(), std::move(analyzer), isControlled);
     qor::CheckResult(context.SetAnalysisEvents(events.get()));
     return analysis;
 }

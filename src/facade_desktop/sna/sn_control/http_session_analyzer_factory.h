@@ -16,6 +16,14 @@ public:
     qor::ResultCode CreateResponseAnalyzer(IHttpSessionProperties* properties, IHttpResponseAnalyzer** out) override;
 
 private:
+    /// What `create` makes. Where it fails, the order of calls on the way that succeeds stays that of a session that
+    /// is analysed: only then is the session's user asked for, and one whom the control does not cover gets an
+    /// `Unanalysed` in its place. Where the user cannot be found, the failure stands.
+    template <class Analyzer, class Unanalysed, class Create>
+    qor::objptr_t<Analyzer> CreateAnalyzer(IHttpSessionProperties& properties, Create create) const;
+
+    bool IsUncovered(IHttpSessionProperties& properties) const noexcept;
+
     Analysis ConnectAnalysis(sna_engine::IAnalysisContext& context, IHttpSessionProperties& properties) const;
 
     const qor::objptr_t<sna_engine::IAnalysisEngine> engine_;

@@ -8,9 +8,16 @@ PerUserServices::PerUserServices(UserServiceFactory services, const Settings& se
     ApplyAll(settings);
 }
 
-qor::objptr_t<service::ISocialNetworkEventsAnalyzer> PerUserServices::GetEventsAnalyzer(const UserId& userSecurityId) {
+PerUserServices::EventsAnalyzer PerUserServices::GetEventsAnalyzer(const UserId& userSecurityId) {
     const qor::sync::LockGuard guard(lock_);
-    return users_[userSecurityId].GetEventsAnalyzer();
+    const User& user = users_[userSecurityId];
+    return {user.GetEventsAnalyzer(), user.IsControlled()};
+}
+
+bool PerUserServices::IsControlled(const UserId& userSecurityId) const {
+    const qor::sync::LockGuard guard(lock_);
+    const auto found = users_.find(userSecurityId);
+    return found != users_.end() && found->second.IsControlled();
 }
 
 qor::objptr_t<service::IContacts> PerUserServices::GetContacts(const UserId& userSecurityId) {

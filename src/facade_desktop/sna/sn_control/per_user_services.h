@@ -13,7 +13,16 @@ class PerUserServices {
 public:
     PerUserServices(UserServiceFactory services, const Settings& settings, const Contexts& contexts);
 
-    qor::objptr_t<service::ISocialNetworkEventsAnalyzer> GetEventsAnalyzer(const UserId& userSecurityId);
+    /// The user's analyser, and whether social-network control covers the user: one that it does not cover has a
+    /// failure of what only the control needs pass the traffic as it is.
+    struct EventsAnalyzer {
+        qor::objptr_t<service::ISocialNetworkEventsAnalyzer> analyzer;
+        bool isControlled = false;
+    };
+    EventsAnalyzer GetEventsAnalyzer(const UserId& userSecurityId);
+
+    /// A question: an unknown user does not join.
+    bool IsControlled(const UserId& userSecurityId) const;
     qor::objptr_t<service::IContacts> GetContacts(const UserId& userSecurityId);
 
     void SetSettings(const Settings& settings);

@@ -35,6 +35,8 @@ public:
 
     SocialNetworkContext GetContext() const;
 
+    bool IsControlled() const { return std::holds_alternative<ControlledUser>(state_); }
+
     /// That of an uncontrolled user allows everything and learns nothing.
     qor::objptr_t<service::ISocialNetworkEventsAnalyzer> GetEventsAnalyzer() const;
     qor::objptr_t<service::IContacts> GetContacts() const;

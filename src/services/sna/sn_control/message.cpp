@@ -34,7 +34,6 @@ public:
           sender_(record.sender ? users.GetOrCreateUser(*record.sender) : nullptr),
           recipients_(Resolve(record.recipients)),
           participants_(Resolve(record.participants)) {
-        qor::Check(record.protocol != Protocol::Undefined, u"a message without its network");
         if (direction_ == Unknown) direction_ = DeduceDirection(record.messageEventType);
         if (!currentUser_) currentUser_ = DeduceCurrentUser();
         if (!sender_) sender_ = DeduceSender();
