@@ -68,7 +68,7 @@ public:
                                   IWebSiteControlFacadeSession** session) override {
         return Boundary([&] {
             qor::Check(request && session);
-            const bool isEnabled = IsEnabledFor(request->processId);
+            const bool isEnabled = IsEnabledFor(request->processId, userId);
             const std::optional<UserServices> user = FindUserServices(userId);
             const bool isCritical = IsCriticalForProcessing(*request, Tracer());
             if (isEnabled && user && isCritical) {
@@ -87,7 +87,7 @@ public:
                                FacadeVerdict* verdict) override {
         return Boundary([&] {
             qor::Check(request && verdict);
-            if (!IsEnabledFor(request->processId)) {
+            if (!IsEnabledFor(request->processId, userId)) {
                 QOR_TRACE(Tracer(), TraceLevel::Progress)
                     << "Getting verdict by cloud web content categorizer for non-browser process skipped:"
                     << " url=" << request->url;
@@ -131,8 +131,16 @@ private:
         return found != users->end() ? std::optional(found->second) : std::nullopt;
     }
 
-    bool IsEnabledFor(uint32_t processId) const {
-        return !checkSessionEnabled_ || helpers::IsBrowserProcess(processId, *processes_, *browserDetector_);
+    /// Whether the process's traffic is judged. A browser check that fails raises for a user whom the control covers,
+    /// and is no reason to judge, nor to refuse, the traffic of one whom it does not.
+    bool IsEnabledFor(uint32_t processId, const UserId& userId) const {
+        try {
+            return !checkSessionEnabled_ || helpers::IsBrowserProcess(processId, *processes_, *browserDetector_);
+        } catch (const std::exception&) {
+            if (FindUserServices(userId)) throw;
+            qor::TraceCurrentExceptionToResult(Tracer(), "The browser check failed for a user without control: ");
+            return false;
+        }
     }
 
     qor::objptr_t<ProxySession> CreateProxySession(const UserId& userId, const UserServices& user,

@@ -204,6 +204,31 @@ TEST_F(WebSiteFacade, AFinalVerdictStandsWhenTheCloudCannotBeCancelled) {
     web.cloud.verdicts.FailWith(qor::result::Ok);
 }
 
+// The check serves the control alone: a user whom it does not cover is neither judged nor refused for it. Where the
+// user cannot be told, the failure stands.
+TEST_F(WebSiteFacade, AFailedBrowserCheckFailsOnlyTheSessionsOfControlledUsers) {
+    const wd::UserId ben = u"S-1-5-21-1-2-3-1002";
+    const Request page = Page("http://bad.test/");
+    const UrlVerdictRequest request{page.url, {}, {}, page.processId};
+    const auto session = [&](const wd::UserId& user) {
+        return qor::Fetch(*qor::query_interface_cast<SessionFactory>(facade), &SessionFactory::CreateSession, user,
+                          &page);
+    };
+    const auto verdict = [&](const wd::UserId& user) {
+        return qor::Fetch(*qor::query_interface_cast<IWebSiteControlUrlAnalyzer>(facade),
+                          &IWebSiteControlUrlAnalyzer::GetVerdict, user, &request);
+    };
+    for (const qor::ResultCode answer : {qor::result::NotReady, qor::result::AccessDenied}) {
+        host.locator.Break({app_ctrl::IBrowserDetector::iid}, answer);
+        EXPECT_EQ(tests::ResultOf([&] { session(mia.id); }), answer);
+        EXPECT_EQ(tests::ResultOf([&] { verdict(mia.id); }), answer);
+        EXPECT_EQ(VerdictOf(session(ben)), WavedThrough);
+        EXPECT_EQ(verdict(ben), WavedThrough);
+        host.locator.Break({app_ctrl::IBrowserDetector::iid}, qor::result::Ok);
+    }
+    EXPECT_TRUE(Denies(page));
+}
+
 TEST_F(WebSiteFacade, WithoutTheBrowserCheckOrTheParserThereIsNoSession) {
     for (host::Failable* service : std::initializer_list<host::Failable*>{&web.processes, &web.masks.parser}) {
         service->FailWith(qor::result::NotReady);
