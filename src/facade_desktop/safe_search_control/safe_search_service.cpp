@@ -80,12 +80,14 @@ private:
         std::swap(active_, base);
     }
 
+    /// Null when no rule applies. A URL that cannot be formatted raises: that is no answer that the URL has no rule.
     const SafeSearchRule* FindRule(const Rules& rules, const qor::String& url) const {
         uint32_t mode = 0;
         qor::String formatted;
-        if (qor::Failed(formatter_->Format(url, &mode, IUrlFormatter::Options::WithoutScheme, &formatted))) {
-            return nullptr;
-        }
+        const qor::ResultCode answer =
+            formatter_->Format(url, &mode, IUrlFormatter::Options::WithoutScheme, &formatted);
+        qor::CheckResult(answer);
+        qor::Check(answer == qor::result::Ok, u"the URL formatter gave no text");
 
         constexpr std::string_view Www = "www.";
         const std::string_view text = formatted.view().substr(formatted.view().starts_with(Www) ? Www.size() : 0);

@@ -1,5 +1,6 @@
 #include "tests/facade_desktop/safe_search_control/safe_search_test.h"
 
+#include "api/http/message.h"
 #include "api/url_formatter.h"
 #include "facade_desktop/parental_control_task/safe_search_control/safe_search_control_impl.h"
 
@@ -116,13 +117,26 @@ TEST_F(SafeSearch, OnlyAWholeCommittedUpdateChangesTheRules) {
     EXPECT_THAT(inForce(), EndsWith("v=5"));
 }
 
-TEST_F(SafeSearch, LetsARequestGoOnWhenTheHostCannotHelp) {
-    StartWith({{"1", "*", "p=1"}});
-    EXPECT_EQ(Get("mia", "http://s.example/?q=\r\nSet-Cookie: a"), "delivered");
+/// A search that cannot be made safe is not sent on unmade: the host refuses it. One that no rule fits goes on.
+TEST_F(SafeSearch, FailsARequestThatItCannotMakeSafe) {
+    StartWith({{"1", "s.example/*", "p=1"}});
+    constexpr std::string_view Refused = "refused by the host (a filter failed)";
+    EXPECT_EQ(Get("mia", "http://s.example/?q=\r\nSet-Cookie: a"), Refused);
     EXPECT_THAT(Errors(), Contains(EndsWith("failed to provide response. See previous messages for details")));
+    EXPECT_EQ(Get("mia", "http://other.example/"), "delivered");
 
-    host.locator.Break({IUrlFormatter::iid}, qor::result::Unexpected);
-    EXPECT_EQ(Get("mia", "http://s.example/"), "delivered");
+    const struct {
+        qor::InterfaceId service;
+        qor::ResultCode answer;
+    } troubles[] = {{IUrlFormatter::iid, qor::result::Unexpected},
+                    {IUrlFormatter::iid, qor::result::False},
+                    {http::IHttpResponseGenerator::iid, qor::result::NotReady}};
+    for (const auto& [service, answer] : troubles) {
+        host.locator.Break({service}, answer);
+        EXPECT_EQ(Get("mia", "http://s.example/"), Refused) << std::hex << service << " " << answer;
+        EXPECT_EQ(Get("dad", "http://s.example/"), "delivered") << std::hex << service << " " << answer;
+        host.locator.Break({service}, qor::result::Ok);
+    }
 }
 
 TEST_F(SafeSearch, FollowsTheSettingsIntoEncryptedConnections) {

@@ -56,17 +56,19 @@ void RequestFilter::ProcessUrl() {
     qor::String safeUrl;
     if (qor::CheckResult(gate_->GetSafeUrl(userId_, url_, &safeUrl)) != qor::result::Ok) return;
     QOR_TRACE(Tracer(), Progress) << "Url processed by safe search engine: " << safeUrl;
-    if (SendRedirectResponse(safeUrl)) passThrough.Dismiss();
+    SendRedirectResponse(safeUrl);
+    passThrough.Dismiss();
 }
 
-bool RequestFilter::SendRedirectResponse(const qor::String& safeUrl) {
+void RequestFilter::SendRedirectResponse(const qor::String& safeUrl) {
     const qor::ResultCode answer = Boundary([&] {
         const auto response = generator_.GenerateRedirect(*session_.GetRequestHeader(), safeUrl);
         qor::CheckResult(controller_->AnswerRequest(response.get()));
     });
-    if (qor::Succeeded(answer)) return true;
+    if (qor::Succeeded(answer)) return;
     QOR_TRACE(Tracer(), Error) << "failed to provide response. See previous messages for details";
-    return false;
+    // Sent on, the request would reach the search unmade safe: the filter fails, and the host refuses it.
+    qor::CheckResult(answer);
 }
 
 void RequestFilter::ProcessPostRequest() {

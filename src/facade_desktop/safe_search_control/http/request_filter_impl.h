@@ -26,7 +26,8 @@ public:
 private:
     void ProcessVideoSearchCookie();
     void ProcessUrl();
-    bool SendRedirectResponse(const qor::String& safeUrl);
+    /// Raises when the redirect cannot be given.
+    void SendRedirectResponse(const qor::String& safeUrl);
     void ProcessPostRequest();
     void ProcessPostBody();
     void SendSafeBody(const qor::Bytes& safeBody);
