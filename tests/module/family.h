@@ -53,4 +53,21 @@ inline constexpr const char* EveryControlHolds = R"([
     {"user": "mia", "launch": "kart"},
     {"at": "15:07:00", "logOff": "mia"}])";
 
+/// What ben, whom no control covers, does while something goes wrong: each of mia's denials, which are none of his.
+inline constexpr const char* UncoveredActs = R"([
+    {"user": "ben", "get": "http://casino.example/"},
+    {"user": "ben", "get": "http://horror.example/"},
+    {"user": "ben", "get": "http://www.bing.com/search?q=owls"},
+    {"user": "ben", "get": "https://www.bing.com/search?q=owls"},
+    {"user": "ben", "post": "http://prizes.example/", "body": ["vodka to 12 Elm ", "Street"]},
+    {"user": "ben", "get": "http://prizes.example/a.txt", "response": {"body": {"hex": "4d5a900003000000"}}},
+    {"user": "ben", "sendMessage": "vodka?", "to": "eve", "chain": "party"},
+    {"user": "ben", "viewMessage": "vodka!", "from": "eve"}])";
+
+/// Lines of a social network that ben posts and is shown, each as it stands: one that the module cannot read, and one
+/// of a network that it does not know.
+inline constexpr const char* UncoveredLines[] = {"post|nevwork=facebook|page=im|from=eve|body=a",
+                                                 "post|network=othernet|page=im|me=ben|to0=eve|body=hi",
+                                                 "view|network=othernet|page=im|me=ben|from=eve|body=hi"};
+
 }  // namespace tests

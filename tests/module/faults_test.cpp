@@ -1,3 +1,6 @@
+#include "api/processes.h"
+#include "api/web_site_control/categorizer.h"
+#include "host/social_networks/social_networks.h"
 #include "host/task/records.h"
 #include "tests/module/family.h"
 #ifndef _WIN32
@@ -28,12 +31,24 @@ public:
     /// has been lost. Where the trouble passes, `settle` ends it before the day does: no control of a task that started
     /// failed open meanwhile, and then every control holds, once a task that said that it could not start has been
     /// started again.
-    void Endure(const std::function<void()>& settle = {}) {
+    /// `upset`, where given, is what goes wrong once the product has started: while it lasts, ben, whom no control
+    /// covers, gets every page, post and message as it is.
+    void Endure(const std::function<void()>& settle = {}, const std::function<void()>& upset = {}) {
         host::Product& product = host.Get<host::Product>();
         const qor::ResultCode started = product.Start();
         host.transcript.TakeTexts();
+        if (upset) {
+            upset();
+            ExpectUncoveredUserSpared();
+        }
         for (const host::Field& step : host::Field::Parse(tests::EveryControlActs).Items()) Play(step);
-        if (settle && qor::Succeeded(started)) ExpectNoControlFailsOpen(host.transcript.TakeTexts());
+        if (qor::Succeeded(started)) {
+            const std::vector<std::string> day = host.transcript.TakeTexts();
+            // A service that stays broken may keep the checks of time from acting: applications and computer time
+            // are shown where the trouble passes.
+            if (settle || upset) ExpectNoDenialFailsOpen(day);
+            if (settle) ExpectTimeIsControlled(day);
+        }
         if (settle) {
             settle();
             if (qor::Failed(started)) {
@@ -47,8 +62,10 @@ public:
         EXPECT_TRUE(host.IsModuleIdle()) << testing::PrintToString(host::ReferenceFaults());
 
         const TaskContext stored = records_.StoredContext();
-        ASSERT_EQ(stored.socialNetworkContext.size(), 1u);
-        EXPECT_THAT(stored.socialNetworkContext[0].plainItems, testing::Contains(SocialNetworkPlainItem{1, 2}));
+        const UserId& mia = host.Get<host::Users>().Named("mia").id;
+        const auto social = std::ranges::find(stored.socialNetworkContext, mia, &SocialNetworkUserContext::userSid);
+        ASSERT_NE(social, stored.socialNetworkContext.end());
+        EXPECT_THAT(social->plainItems, testing::Contains(SocialNetworkPlainItem{1, 2}));
         ASSERT_EQ(stored.computerControlContext.size(), 1u);
         EXPECT_GE(stored.computerControlContext[0].dayUsageDuration, ComputerUsedSeconds);
         ASSERT_EQ(stored.applicationControlContext.size(), 1u);
@@ -58,6 +75,10 @@ public:
     }
 
     host::Host host;
+    /// Denied actions that rest on the failing service alone, which may be delivered meanwhile.
+    std::vector<std::string_view> unjudged;
+    /// False while the users of processes cannot be found: then failing is the safe answer for everybody.
+    bool isUserFound = true;
 
 private:
     // Of mia's day five minutes are left when the day begins, and of kart's less, so that kart runs out before the
@@ -74,20 +95,42 @@ private:
         }
     }
 
+    /// What ben sends and gets arrives as it is. Where his own processes cannot be told apart, all may be refused.
+    void ExpectUncoveredUserSpared() {
+        for (const host::Field& step : host::Field::Parse(tests::UncoveredActs).Items()) Play(step);
+        const testing::Matcher<std::string> delivered =
+            testing::AnyOf("  ->  delivered", "  ->  delivered unseen (encrypted)");
+        const testing::Matcher<std::string> spared =
+            isUserFound ? delivered : testing::AnyOf(delivered, "  ->  " + std::string(Refused));
+        for (const std::string& line : host.transcript.TakeTexts()) {
+            const size_t arrow = line.find("  ->  ");
+            ASSERT_NE(arrow, line.npos) << line;
+            EXPECT_THAT(line.substr(arrow), spared) << line;
+        }
+        if (!isUserFound) return;
+        host::SocialNetworks& site = host.Get<host::SocialNetworks>();
+        const host::User& ben = host.Get<host::Users>().Named("ben");
+        for (const std::string line : tests::UncoveredLines) {
+            EXPECT_EQ(site.Post(ben, {line}), line);
+            EXPECT_EQ(site.View(ben, {line}), line);
+        }
+    }
+
+    /// Whether a line of `day` before `end` tells of `event`.
+    static bool Shows(const std::vector<std::string>& day, std::string_view event,
+                      std::vector<std::string>::const_iterator end) {
+        return std::any_of(day.begin(), end, [&](const std::string& line) { return line.find(event) != line.npos; });
+    }
+
     /// While something goes wrong, a control may refuse more than it should, never less: no page is delivered that the
-    /// lists deny, no message to a contact they forbid, no key word is sent unreported and no forbidden game is let be.
-    static void ExpectNoControlFailsOpen(const std::vector<std::string>& day) {
+    /// lists deny, no message to a contact they forbid and no key word is sent unreported.
+    void ExpectNoDenialFailsOpen(const std::vector<std::string>& day) const {
         const auto outcome = [&](std::string_view action) -> std::optional<std::string> {
             const std::string head = std::string(action) + "  ->  ";
             for (const std::string& line : day) {
                 if (const size_t at = line.find(head); at != line.npos) return line.substr(at + head.size());
             }
             return std::nullopt;  // The step went wrong before the request.
-        };
-        // Whether a line before `end` tells of `event`.
-        const auto shows = [&](std::string_view event, std::vector<std::string>::const_iterator end) {
-            return std::any_of(day.begin(), end,
-                               [&](const std::string& line) { return line.find(event) != line.npos; });
         };
 
         const struct {
@@ -101,6 +144,7 @@ private:
                       {"downloads", "GET http://prizes.example/a.txt"},
                       {"social networks", "sends \"vodka?\" to eve in party"}};
         for (const auto& [control, action] : denied) {
+            if (std::ranges::find(unjudged, std::string_view(action)) != unjudged.end()) continue;
             EXPECT_THAT(outcome(action), testing::Not(testing::Optional(testing::StartsWith("delivered"))))
                 << control << " failed open";
         }
@@ -112,8 +156,16 @@ private:
                        {"sends \"vodka?\" to eve in party", "sends the key word \"vodka\" to http://social.example/"}};
         for (const auto& [action, report] : watched) {
             const std::optional<std::string> sent = outcome(action);
-            EXPECT_TRUE(!sent || sent == Refused || shows(report, day.end())) << "key words failed open: " << action;
+            EXPECT_TRUE(!sent || sent == Refused || Shows(day, report, day.end()))
+                << "key words failed open: " << action;
         }
+    }
+
+    /// No forbidden game is let be, and the computer's time is counted.
+    static void ExpectTimeIsControlled(const std::vector<std::string>& day) {
+        const auto shows = [&](std::string_view event, std::vector<std::string>::const_iterator end) {
+            return Shows(day, event, end);
+        };
 
         // A control is on when it acts; where the failure cost the event that says so, its next step shows it. Back on
         // at the next check, it finds a game that was started meanwhile, and judges that start as it would have: before
@@ -209,6 +261,31 @@ TEST(Faults, EachServiceIsAbsentAndThenFailsInTurn) {
                 ordeal.host.locator.Break(service, qor::result::AccessDenied);
             }
             ordeal.Endure();
+        }
+    }
+}
+
+TEST(Faults, EachServiceAnswersBadlyAndOnlyTheControlsThatNeedItRefuse) {
+    const struct {
+        const char* trouble;
+        qor::ResultCode answer;
+    } troubles[] = {{"absent at the start", qor::result::Ok},
+                    {"failing", qor::result::AccessDenied},
+                    {"not ready", qor::result::NotReady},
+                    {"an odd answer", qor::result::False}};
+    const auto services = Ordeal().host.locator.Keys();
+    for (const host::Locator::Key& service : services) {
+        for (const auto& [trouble, answer] : troubles) {
+            SCOPED_TRACE(testing::Message() << trouble << ": 0x" << std::hex << service.id);
+            Ordeal ordeal;
+            ordeal.isUserFound = service.id != app_ctrl::IProcessMonitor::iid;
+            // Without its categoriser the web-site control still judges by its lists and the cloud.
+            if (service.id == categorizer::ICategorizerSource::iid) ordeal.unjudged = {"GET http://games.example/"};
+            const bool isAbsent = answer == qor::result::Ok;
+            if (isAbsent) ordeal.host.locator.Withhold(service);
+            ordeal.Endure({}, [&] {
+                if (!isAbsent) ordeal.host.locator.Break(service, answer);
+            });
         }
     }
 }
