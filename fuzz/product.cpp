@@ -24,7 +24,8 @@ constexpr std::string_view Scenario = R"({
                            "keyWords": {"enabled": false, "words": "vodka"},
                            "personalInfo": {"enabled": false, "data": {"phone": "555-1234"}},
                            "socialNetworks": {"blackList": "eve", "whiteList": "amy", "forbidKeyWords": true,
-                                              "forbidPersonalInfo": true}}},
+                                              "forbidPersonalInfo": true}},
+        "nobody": {"sid": "S-1-5-21-1-2-3-1007"}},
     "sites": {"horror.example": {"cloud": 22}, "games.example": {"categories": 22},
               "casino.example": {"address": "192.0.2.1"}}})";
 

@@ -6,7 +6,7 @@
 namespace fuzz {
 
 /// The running product, which composes every trace. Each control has a user of its own, who is called like its
-/// settings.
+/// settings; "nobody" is a user whom no control covers.
 class Product {
 public:
     Product();

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "api/url_formatter.h"
 #include "facade_desktop/safe_search_control/http/video_search.h"
 #include "facade_desktop/safe_search_control/mask.h"
 #include "fuzz/product.h"
@@ -58,6 +59,15 @@ std::optional<std::string> Redirection(Product& product, std::string url) {
     const host::Exchange exchange = product.Send("safeSearch", host::Request::Get(std::move(url)));
     const std::string* target = exchange.response.FindField("Location");
     return target ? std::optional(*target) : std::nullopt;
+}
+
+/// Whether the host can give the text of the address that rules are matched against.
+bool IsFormattable(Product& product, const std::string& url) {
+    const auto formatter = qor::GetInterface<wd::IUrlFormatter>(&product.host.locator);
+    uint32_t mode = 0;
+    qor::String text;
+    return formatter->Format(qor::String(url.c_str()), &mode, wd::IUrlFormatter::Options::WithoutScheme, &text) ==
+           qor::result::Ok;
 }
 
 std::string PercentDecoded(std::string_view text) {
@@ -135,7 +145,9 @@ void FuzzRules(Product& product, Input input) {
     const auto answer = product.host.Get<host::DataStorage>().Update({{RuleBaseName, std::string(input.Rest())}});
     const auto after = Redirection(product, url);
     Require(qor::Succeeded(answer) || after == before);
-    Require(IsDelivered(product.Send("safeSearch", host::Request::Post(url, {"q=owls"}))));
+    // An address that cannot be judged is refused, one that no rule fits is delivered.
+    const host::Exchange posted = product.Send("safeSearch", host::Request::Post(url, {"q=owls"}));
+    Require(IsFormattable(product, url) ? IsDelivered(posted) : posted.outcome == host::Exchange::Outcome::Refused);
 }
 
 }  // namespace fuzz
