@@ -66,8 +66,8 @@ bool IsFormattable(Product& product, const std::string& url) {
     const auto formatter = qor::GetInterface<wd::IUrlFormatter>(&product.host.locator);
     uint32_t mode = 0;
     qor::String text;
-    return formatter->Format(qor::String(url.c_str()), &mode, wd::IUrlFormatter::Options::WithoutScheme, &text) ==
-           qor::result::Ok;
+    return formatter->Format(qor::String(std::string_view(url)), &mode, wd::IUrlFormatter::Options::WithoutScheme,
+                             &text) == qor::result::Ok;
 }
 
 std::string PercentDecoded(std::string_view text) {
