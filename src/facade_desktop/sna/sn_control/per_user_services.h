@@ -13,8 +13,8 @@ class PerUserServices {
 public:
     PerUserServices(UserServiceFactory services, const Settings& settings, const Contexts& contexts);
 
-    /// The user's analyser, and whether social-network control covers the user: one that it does not cover has a
-    /// failure of what only the control needs pass the traffic as it is.
+    /// The user's analyser, and whether social-network control covers the user: one whom it does not cover is never
+    /// refused for a failure of what only the control needs.
     struct EventsAnalyzer {
         qor::objptr_t<service::ISocialNetworkEventsAnalyzer> analyzer;
         bool isControlled = false;
@@ -23,6 +23,7 @@ public:
 
     /// A question: an unknown user does not join.
     bool IsControlled(const UserId& userSecurityId) const;
+
     qor::objptr_t<service::IContacts> GetContacts(const UserId& userSecurityId);
 
     void SetSettings(const Settings& settings);
