@@ -1,5 +1,6 @@
 #include "facade_desktop/web_site_control_facade/session_factory.h"
 
+#include <exception>
 #include <optional>
 #include <unordered_map>
 
@@ -68,9 +69,19 @@ public:
                                   IWebSiteControlFacadeSession** session) override {
         return Boundary([&] {
             qor::Check(request && session);
-            const bool isEnabled = IsEnabledFor(request->processId, userId);
+            std::exception_ptr browserCheckFailure;
+            bool isEnabled = false;
+            try {
+                isEnabled = IsEnabledFor(request->processId);
+            } catch (const std::exception&) {
+                browserCheckFailure = std::current_exception();
+            }
             const std::optional<UserServices> user = FindUserServices(userId);
             const bool isCritical = IsCriticalForProcessing(*request, Tracer());
+            // The check is needed only for what the control would judge: a response of a user whom it does not
+            // cover, or one that it leaves alone, is neither judged nor refused for it.
+            if (browserCheckFailure && user && isCritical) std::rethrow_exception(browserCheckFailure);
+            if (browserCheckFailure) TraceToleratedBrowserCheck(browserCheckFailure);
             if (isEnabled && user && isCritical) {
                 *session = CreateProxySession(userId, *user, *request).detach();
                 return;
@@ -131,15 +142,28 @@ private:
         return found != users->end() ? std::optional(found->second) : std::nullopt;
     }
 
-    /// Whether the process's traffic is judged. A browser check that fails raises for a user whom the control covers,
-    /// and is no reason to judge, nor to refuse, the traffic of one whom it does not.
+    /// Whether the process's traffic is judged. Raises when the browser check fails.
+    bool IsEnabledFor(uint32_t processId) const {
+        return !checkSessionEnabled_ || helpers::IsBrowserProcess(processId, *processes_, *browserDetector_);
+    }
+
+    /// The same, where a browser check that fails raises only for a user whom the control covers: it is no reason to
+    /// judge, nor to refuse, the traffic of one whom it does not.
     bool IsEnabledFor(uint32_t processId, const UserId& userId) const {
         try {
-            return !checkSessionEnabled_ || helpers::IsBrowserProcess(processId, *processes_, *browserDetector_);
+            return IsEnabledFor(processId);
         } catch (const std::exception&) {
             if (FindUserServices(userId)) throw;
-            qor::TraceCurrentExceptionToResult(Tracer(), "The browser check failed for a user without control: ");
+            TraceToleratedBrowserCheck(std::current_exception());
             return false;
+        }
+    }
+
+    void TraceToleratedBrowserCheck(const std::exception_ptr& failure) const {
+        try {
+            std::rethrow_exception(failure);
+        } catch (...) {
+            qor::TraceCurrentExceptionToResult(Tracer(), "The browser check failed where no control needs it: ");
         }
     }
 

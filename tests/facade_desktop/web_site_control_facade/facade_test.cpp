@@ -204,8 +204,8 @@ TEST_F(WebSiteFacade, AFinalVerdictStandsWhenTheCloudCannotBeCancelled) {
     web.cloud.verdicts.FailWith(qor::result::Ok);
 }
 
-// The check serves the control alone: a user whom it does not cover is neither judged nor refused for it. Where the
-// user cannot be told, the failure stands.
+// The check serves the control alone: a user whom it does not cover, and a response that it does not judge, are neither
+// judged nor refused for it.
 TEST_F(WebSiteFacade, AFailedBrowserCheckFailsOnlyTheSessionsOfControlledUsers) {
     const wd::UserId ben = u"S-1-5-21-1-2-3-1002";
     const Request page = Page("http://bad.test/");
@@ -224,6 +224,7 @@ TEST_F(WebSiteFacade, AFailedBrowserCheckFailsOnlyTheSessionsOfControlledUsers) 
         EXPECT_EQ(tests::ResultOf([&] { verdict(mia.id); }), answer);
         EXPECT_EQ(VerdictOf(session(ben)), WavedThrough);
         EXPECT_EQ(verdict(ben), WavedThrough);
+        EXPECT_EQ(VerdictOf(Open(Page("http://bad.test/style.css", "", "text/css"))), WavedThrough);
         host.locator.Break({app_ctrl::IBrowserDetector::iid}, qor::result::Ok);
     }
     EXPECT_TRUE(Denies(page));
