@@ -1,5 +1,7 @@
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -141,6 +143,56 @@ Words RussianWords(size_t count) {
     return {all.begin(), all.begin() + std::min(count, all.size())};
 }
 
+/// Different lower-case words of three or four letters, in an order of their own.
+Words ShortEnglishWords(size_t count) {
+    static const Words dictionary = [] {
+        Words words;
+        std::istringstream lines(ReadFile(std::string(DictionaryFile)));
+        for (std::string line; std::getline(lines, line);) {
+            if ((line.size() == 3 || line.size() == 4) &&
+                std::ranges::all_of(line, [](char c) { return 'a' <= c && c <= 'z'; })) {
+                words.push_back(Wide(line));
+            }
+        }
+        std::ranges::shuffle(words, std::mt19937(6));
+        return words;
+    }();
+    return {dictionary.begin(), dictionary.begin() + std::min(count, dictionary.size())};
+}
+
+/// Different strings of four letters at random.
+Words FourLetterStrings(size_t count) {
+    std::mt19937 random(7);
+    std::set<std::u16string> seen;
+    Words words;
+    while (words.size() < count) {
+        std::u16string word;
+        for (int i = 0; i < 4; ++i) word += static_cast<char16_t>(u'a' + random() % 26);
+        if (seen.insert(word).second) words.push_back(word);
+    }
+    return words;
+}
+
+/// Different words of three or four Cyrillic letters of the text, in an order of their own.
+Words ShortRussianWords(size_t count) {
+    static const Words all = [] {
+        std::set<std::u16string> seen;
+        Words words;
+        std::u16string word;
+        for (const char16_t unit : RussianFortunes() + u' ') {
+            if (0x430 <= unit && unit <= 0x44f) {
+                word += unit;
+                continue;
+            }
+            if ((word.size() == 3 || word.size() == 4) && seen.insert(word).second) words.push_back(word);
+            word.clear();
+        }
+        std::ranges::shuffle(words, std::mt19937(8));
+        return words;
+    }();
+    return {all.begin(), all.begin() + std::min(count, all.size())};
+}
+
 /// Two-character words of 20,000 characters, and a text of those characters at random.
 constexpr size_t ManyCharacters = 20'000;
 
@@ -180,8 +232,75 @@ const Chunks& ChineseChunks() {
     return chunks;
 }
 
+/// The lines of the Chinese fortunes that hold no Latin letter: a sixth of the units of the others are.
+const Chunks& PlainChineseChunks() {
+    static const auto chunks = [] {
+        std::u16string text;
+        const std::u16string& fortunes = ChineseFortunes();
+        for (size_t line = 0; line < fortunes.size();) {
+            const size_t end = std::min(fortunes.find(u'\n', line), fortunes.size() - 1) + 1;
+            const std::u16string_view units(fortunes.data() + line, end - line);
+            if (std::ranges::none_of(units, [](char16_t unit) { return unit < 0x80 && std::isalpha(unit); })) {
+                text += units;
+            }
+            line = end;
+        }
+        return Chunked(Repeated(text, TextUnits));
+    }();
+    return chunks;
+}
+
 const Chunks& RussianChunks() {
     static const auto chunks = Chunked(Repeated(RussianFortunes(), TextUnits));
+    return chunks;
+}
+
+/// The last two characters of each of the words of three and four, one after the other: a pair that ends a word at
+/// every other unit.
+const Chunks& EndsOfChineseWords() {
+    static const auto chunks = [] {
+        std::u16string text;
+        for (const std::u16string& word : ChineseWords(20'000)) {
+            if (word.size() >= 3) text += word.substr(word.size() - 2);
+        }
+        return Chunked(Repeated(text, TextUnits));
+    }();
+    return chunks;
+}
+
+/// The words of two characters chained where one begins with the character that ends the one before, so that nearly
+/// every unit ends a word.
+const Chunks& ChainedChineseWords() {
+    static const auto chunks = [] {
+        std::map<char16_t, std::vector<char16_t>> following;
+        for (const std::u16string& word : ChineseWords(20'000)) {
+            if (word.size() == 2) following[word[0]].push_back(word[1]);
+        }
+        std::mt19937 random(9);
+        std::u16string text;
+        while (!following.empty() && text.size() < TextUnits) {
+            const auto next = text.empty() ? following.end() : following.find(text.back());
+            if (next == following.end()) {
+                auto any = following.begin();
+                std::advance(any, random() % following.size());
+                text += any->first;
+                continue;
+            }
+            text += next->second[random() % next->second.size()];
+        }
+        return Chunked(text);
+    }();
+    return chunks;
+}
+
+/// The last two letters of each of the words, one after the other.
+template <Words (*words)(size_t)>
+const Chunks& EndsOfWords() {
+    static const auto chunks = [] {
+        std::u16string text;
+        for (const std::u16string& word : words(100'000)) text += word.substr(word.size() - 2);
+        return Chunked(Repeated(text, TextUnits));
+    }();
     return chunks;
 }
 
@@ -337,6 +456,28 @@ Words MixedWordsCounted(size_t count) {
 
 constexpr Case Mixed{MixedWordsCounted, EnglishChunks};
 
+/// Short words of a small alphabet and, beyond the first `Small`, as many Chinese words as the argument says.
+template <Words (*small)(size_t), size_t Small>
+Words WithChineseWords(size_t count) {
+    Words words = small(Small);
+    for (std::u16string& word : ChineseWords(count - Small)) words.push_back(std::move(word));
+    return words;
+}
+
+constexpr Case ShortEnglish{ShortEnglishWords, EnglishChunks};
+constexpr Case ShortEnglishAndChinese{WithChineseWords<ShortEnglishWords, 300>, EnglishChunks};
+constexpr Case ShortEnglishAndChineseInChinese{WithChineseWords<ShortEnglishWords, 300>, PlainChineseChunks};
+constexpr Case PlainChinese{ChineseWords, PlainChineseChunks};
+constexpr Case AllShortEnglishAndChinese{WithChineseWords<ShortEnglishWords, 4529>, EnglishChunks};
+constexpr Case FourLetters{FourLetterStrings, EnglishChunks};
+constexpr Case FourLettersAndChinese{WithChineseWords<FourLetterStrings, 100'000>, EnglishChunks};
+constexpr Case ShortRussian{ShortRussianWords, RussianChunks};
+constexpr Case ShortRussianAndChinese{WithChineseWords<ShortRussianWords, 300>, RussianChunks};
+constexpr Case ChineseEnds{ChineseWords, EndsOfChineseWords};
+constexpr Case ChainedChinese{ChineseWords, ChainedChineseWords};
+constexpr Case ShortEnglishEnds{ShortEnglishWords, EndsOfWords<ShortEnglishWords>};
+constexpr Case FourLetterEnds{FourLetterStrings, EndsOfWords<FourLetterStrings>};
+
 #define KEY_WORD_BENCHMARKS(what, name, ...)                                              \
     BENCHMARK_CAPTURE(ServiceSearch, what, what)->Name("KeyWordSearch" name) __VA_ARGS__; \
     BENCHMARK_CAPTURE(HyperscanSearch, what, what)->Name("KeyWordHyperscan" name) __VA_ARGS__
@@ -346,6 +487,19 @@ KEY_WORD_BENCHMARKS(Chinese, "Chinese", ->Arg(1000)->Arg(20000));
 KEY_WORD_BENCHMARKS(Russian, "Russian", ->Arg(1000)->Arg(20000));
 KEY_WORD_BENCHMARKS(Mixed, "MixedInEnglish", ->Arg(50000));
 KEY_WORD_BENCHMARKS(RandomChinese, "ChineseAtRandom", ->Arg(20000));
+KEY_WORD_BENCHMARKS(ShortEnglish, "ShortEnglish", ->Arg(300)->Arg(4529));
+KEY_WORD_BENCHMARKS(ShortEnglishAndChinese, "ShortEnglishAndChinese", ->Arg(320));
+KEY_WORD_BENCHMARKS(ShortEnglishAndChineseInChinese, "ShortEnglishAndChineseInChinese", ->Arg(320));
+KEY_WORD_BENCHMARKS(AllShortEnglishAndChinese, "AllShortEnglishAndChinese", ->Arg(4829));
+KEY_WORD_BENCHMARKS(FourLetters, "FourLetters", ->Arg(100000));
+KEY_WORD_BENCHMARKS(FourLettersAndChinese, "FourLettersAndChinese", ->Arg(100300));
+KEY_WORD_BENCHMARKS(ShortRussian, "ShortRussian", ->Arg(300));
+KEY_WORD_BENCHMARKS(ShortRussianAndChinese, "ShortRussianAndChinese", ->Arg(320));
+KEY_WORD_BENCHMARKS(ChineseEnds, "ChineseEnds", ->Arg(20000));
+KEY_WORD_BENCHMARKS(ChainedChinese, "ChainedChinese", ->Arg(20000));
+BENCHMARK_CAPTURE(ServiceSearch, PlainChinese, PlainChinese)->Name("KeyWordSearchPlainChinese")->Arg(20);
+BENCHMARK_CAPTURE(ServiceSearch, ShortEnglishEnds, ShortEnglishEnds)->Name("KeyWordSearchShortEnglishEnds")->Arg(300);
+BENCHMARK_CAPTURE(ServiceSearch, FourLetterEnds, FourLetterEnds)->Name("KeyWordSearchFourLetterEnds")->Arg(100000);
 
 void KeyWordEveryLine(State& state) {
     const Words words = EnglishWords(30'000);
@@ -446,6 +600,28 @@ const bench::Ratio speeds[] = {
      "KeyWordEveryLine", bench::AtLeast{1}},
     {"key words: the same, a word of 5,000 letters over 1 MB of its letter", "KeyWordHyperscanLongWordOverItsLetter",
      "KeyWordLongWordOverItsLetter", bench::AtLeast{1}},
+    {"key words: the same, 300 English words of 3 or 4 letters", "KeyWordHyperscanShortEnglish/300",
+     "KeyWordSearchShortEnglish/300", bench::AtLeast{1}},
+    {"key words: the same and 20 Chinese words", "KeyWordHyperscanShortEnglishAndChinese/320",
+     "KeyWordSearchShortEnglishAndChinese/320", bench::AtLeast{1}},
+    {"key words: the same over Chinese without Latin letters", "KeyWordHyperscanShortEnglishAndChineseInChinese/320",
+     "KeyWordSearchShortEnglishAndChineseInChinese/320", bench::AtLeast{1}},
+    {"key words: the same, all 4,529 English words of 3 or 4 letters", "KeyWordHyperscanShortEnglish/4529",
+     "KeyWordSearchShortEnglish/4529", bench::AtLeast{1}},
+    {"key words: the same and 300 Chinese words", "KeyWordHyperscanAllShortEnglishAndChinese/4829",
+     "KeyWordSearchAllShortEnglishAndChinese/4829", bench::AtLeast{1}},
+    {"key words: the same, 100,000 strings of 4 letters", "KeyWordHyperscanFourLetters/100000",
+     "KeyWordSearchFourLetters/100000", bench::AtLeast{1}},
+    {"key words: the same and 300 Chinese words", "KeyWordHyperscanFourLettersAndChinese/100300",
+     "KeyWordSearchFourLettersAndChinese/100300", bench::AtLeast{1}},
+    {"key words: the same, 300 Russian words of 3 or 4 letters over Russian", "KeyWordHyperscanShortRussian/300",
+     "KeyWordSearchShortRussian/300", bench::AtLeast{1}},
+    {"key words: the same and 20 Chinese words", "KeyWordHyperscanShortRussianAndChinese/320",
+     "KeyWordSearchShortRussianAndChinese/320", bench::AtLeast{1}},
+    {"key words: the same, 20,000 Chinese words over the last two characters of those of 3 and 4",
+     "KeyWordHyperscanChineseEnds/20000", "KeyWordSearchChineseEnds/20000", bench::AtLeast{1}},
+    {"key words: the same over their words of two chained, where nearly every unit ends one",
+     "KeyWordHyperscanChainedChinese/20000", "KeyWordSearchChainedChinese/20000", bench::AtLeast{1}},
 };
 
 /// The time that a list takes to be ready for its first search.
@@ -517,6 +693,14 @@ KEY_WORD_MEMORY(English, "English", 100000);
 KEY_WORD_MEMORY(Chinese, "Chinese", 20000);
 KEY_WORD_MEMORY(Russian, "Russian", 20000);
 KEY_WORD_MEMORY(Mixed, "Mixed", 50000);
+KEY_WORD_MEMORY(ShortEnglish, "ShortEnglish", 300);
+KEY_WORD_MEMORY(ShortEnglishAndChinese, "ShortEnglishAndChinese", 320);
+KEY_WORD_MEMORY(ShortEnglish, "AllShortEnglish", 4529);
+KEY_WORD_MEMORY(AllShortEnglishAndChinese, "AllShortEnglishAndChinese", 4829);
+KEY_WORD_MEMORY(FourLetters, "FourLetters", 100000);
+KEY_WORD_MEMORY(FourLettersAndChinese, "FourLettersAndChinese", 100300);
+KEY_WORD_MEMORY(ShortRussian, "ShortRussian", 300);
+KEY_WORD_MEMORY(ShortRussianAndChinese, "ShortRussianAndChinese", 320);
 
 constexpr bench::AtMost Twice{2};
 
@@ -532,6 +716,23 @@ const bench::Ratio hostile[] = {
      Twice},
     {"key words: a byte of English, 30,000 English and 20,000 Chinese words against the English ones alone",
      "KeyWordSearchMixedInEnglish/50000", "KeyWordSearchText/30000", bench::AtMost{1.3}},
+    {"key words: the same, 300 English words of 3 or 4 letters and 20 Chinese",
+     "KeyWordSearchShortEnglishAndChinese/320", "KeyWordSearchShortEnglish/300", bench::AtMost{1.3}},
+    {"key words: a byte of Chinese without Latin letters, the same list against its Chinese words alone",
+     "KeyWordSearchShortEnglishAndChineseInChinese/320", "KeyWordSearchPlainChinese/20", bench::AtMost{1.3}},
+    {"key words: a byte of English, all 4,529 English words of 3 or 4 letters and 300 Chinese, against the English "
+     "alone",
+     "KeyWordSearchAllShortEnglishAndChinese/4829", "KeyWordSearchShortEnglish/4529", bench::AtMost{1.3}},
+    {"key words: the same, 100,000 strings of 4 letters and 300 Chinese words",
+     "KeyWordSearchFourLettersAndChinese/100300", "KeyWordSearchFourLetters/100000", bench::AtMost{1.3}},
+    {"key words: a byte of Russian, 300 Russian words of 3 or 4 letters and 20 Chinese, against the Russian alone",
+     "KeyWordSearchShortRussianAndChinese/320", "KeyWordSearchShortRussian/300", bench::AtMost{1.3}},
+    {"key words: a byte of the last two characters of the 20,000 Chinese words against one of Chinese",
+     "KeyWordSearchChineseEnds/20000", "KeyWordSearchChinese/20000", Twice},
+    {"key words: a byte of the last two letters of 300 English words of 3 or 4 against one of English",
+     "KeyWordSearchShortEnglishEnds/300", "KeyWordSearchShortEnglish/300", Twice},
+    {"key words: the same with 100,000 strings of 4 letters", "KeyWordSearchFourLetterEnds/100000",
+     "KeyWordSearchFourLetters/100000", Twice},
     {"key words: the time to build 10,000 words against Hyperscan's", "KeyWordBuild/10000",
      "KeyWordHyperscanBuild/10000", bench::AtMost{1}},
     {"key words: the same for 100,000 words", "KeyWordBuild/100000", "KeyWordHyperscanBuild/100000", bench::AtMost{1}},
@@ -545,6 +746,14 @@ const bench::Ratio hostile[] = {
      "KeyWordHyperscanMemoryRussian/20000", bench::AtMost{1}},
     {"key words: the same for 30,000 English and 20,000 Chinese words", "KeyWordMemoryMixed/50000",
      "KeyWordHyperscanMemoryMixed/50000", bench::AtMost{1}},
+    {"key words: the heap of 300 English words of 3 or 4 letters and 20 Chinese against the English ones alone",
+     "KeyWordMemoryShortEnglishAndChinese/320", "KeyWordMemoryShortEnglish/300", bench::AtMost{1.5}},
+    {"key words: the same, all 4,529 such words and 300 Chinese", "KeyWordMemoryAllShortEnglishAndChinese/4829",
+     "KeyWordMemoryAllShortEnglish/4529", bench::AtMost{1.5}},
+    {"key words: the same, 100,000 strings of 4 letters and 300 Chinese words",
+     "KeyWordMemoryFourLettersAndChinese/100300", "KeyWordMemoryFourLetters/100000", bench::AtMost{1.5}},
+    {"key words: the same, 300 Russian words of 3 or 4 letters and 20 Chinese",
+     "KeyWordMemoryShortRussianAndChinese/320", "KeyWordMemoryShortRussian/300", bench::AtMost{1.5}},
 };
 
 /// A body of so many megabytes of one chunk, through a session of key-word control.

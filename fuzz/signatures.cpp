@@ -99,7 +99,7 @@ Matches Search(const LiteralTable& table, const std::vector<std::string>& chunks
             units.push_back(static_cast<char16_t>(low | static_cast<uint8_t>(byte) << 8));
             low = NoLowByte;
         }
-        for (const auto& [id, end] : table.Search(state, units)) matches.emplace(id, 2 * (position + end));
+        for (const auto& hit : table.Search(state, units)) matches.emplace(hit.id, 2 * (position + hit.end));
         position += units.size();
     }
     return matches;

@@ -128,7 +128,7 @@ Hits Search(const LiteralTable& table, const UnitTexts& chunks) {
     LiteralTable::State state = LiteralTable::Start;
     size_t position = 0;
     for (const Units& chunk : chunks) {
-        for (const auto& [id, end] : table.Search(state, chunk)) hits.emplace_back(id, position + end);
+        for (const auto& hit : table.Search(state, chunk)) hits.emplace_back(hit.id, position + hit.end);
         position += chunk.size();
     }
     return hits;
@@ -178,6 +178,50 @@ Texts SignaturesOf(const UnitTexts& words) {
     Texts signatures;
     for (const Units& word : words) signatures.push_back(Convert(BytesOf(word)));
     return signatures;
+}
+
+/// `length` units from `first` on.
+Units RandomUnits(size_t length, char16_t first, size_t units, std::mt19937& random) {
+    Units text;
+    while (text.size() < length) text += static_cast<char16_t>(first + random() % units);
+    return text;
+}
+
+/// Different words of `shortest` to `longest` units.
+UnitTexts RandomWords(size_t count, size_t shortest, size_t longest, char16_t first, size_t units,
+                      std::mt19937& random) {
+    std::set<Units> seen;
+    UnitTexts words;
+    while (words.size() < count) {
+        Units word = RandomUnits(shortest + random() % (longest - shortest + 1), first, units, random);
+        if (seen.insert(word).second) words.push_back(std::move(word));
+    }
+    return words;
+}
+
+/// Random units with some of the words.
+Units TextOf(const UnitTexts& words, size_t length, char16_t first, size_t units, std::mt19937& random) {
+    Units text;
+    while (text.size() < length)
+        text += RandomUnits(random() % 20, first, units, random) + words[random() % words.size()];
+    return text;
+}
+
+/// Lower case for Latin, Latin-1 and Cyrillic capitals; every other unit stands for itself.
+std::unique_ptr<LiteralTable::Folding> LowerCase() {
+    auto folding = std::make_unique<LiteralTable::Folding>();
+    for (size_t unit = 0; unit < folding->size(); ++unit) {
+        const bool isCapital = (u'A' <= unit && unit <= u'Z') || (0xc0 <= unit && unit <= 0xde && unit != 0xd7) ||
+                               (0x410 <= unit && unit <= 0x42f);
+        (*folding)[unit] = static_cast<char16_t>(isCapital ? unit + 0x20 : unit);
+    }
+    return folding;
+}
+
+char16_t UpperCase(char16_t unit) {
+    const bool hasCapital = (u'a' <= unit && unit <= u'z') || (0xe0 <= unit && unit <= 0xfe && unit != 0xf7) ||
+                            (0x430 <= unit && unit <= 0x44f);
+    return static_cast<char16_t>(hasCapital ? unit - 0x20 : unit);
 }
 
 /// Cuts a text into chunks of random lengths, short or long.
@@ -230,25 +274,11 @@ TEST(SignatureTree, BothSearchesFindWhatANaiveOneFinds) {
 
 TEST(LiteralTable, FindsWhatANaiveSearchFindsInLongListsAndHostileTexts) {
     std::mt19937 random(2);
-    const auto randomText = [&](size_t length, char16_t first, size_t units) {
-        Units text;
-        while (text.size() < length) text += static_cast<char16_t>(first + random() % units);
-        return text;
-    };
     const auto wordsOf = [&](size_t count, size_t shortest, size_t longest, char16_t first, size_t units) {
-        std::set<Units> seen;
-        UnitTexts words;
-        while (words.size() < count) {
-            Units word = randomText(shortest + random() % (longest - shortest + 1), first, units);
-            if (seen.insert(word).second) words.push_back(std::move(word));
-        }
-        return words;
+        return RandomWords(count, shortest, longest, first, units, random);
     };
-    /// Random units with some of the words.
     const auto textOf = [&](const UnitTexts& words, size_t length, char16_t first, size_t units) {
-        Units text;
-        while (text.size() < length) text += randomText(random() % 20, first, units) + words[random() % words.size()];
-        return text;
+        return TextOf(words, length, first, units, random);
     };
 
     // Few letters and many words make deep states without full rows; many units make few full rows.
@@ -294,22 +324,12 @@ TEST(LiteralTable, FindsWhatANaiveSearchFindsInLongListsAndHostileTexts) {
 
 TEST(LiteralTable, FindsWhatANaiveSearchFindsInEveryScriptAndCase) {
     std::mt19937 random(4);
-    // Lower case for Latin, Latin-1 and Cyrillic capitals; every other unit stands for itself.
-    const auto folding = std::make_unique<LiteralTable::Folding>();
-    for (size_t unit = 0; unit < folding->size(); ++unit) {
-        const bool isCapital = (u'A' <= unit && unit <= u'Z') || (0xc0 <= unit && unit <= 0xde && unit != 0xd7) ||
-                               (0x410 <= unit && unit <= 0x42f);
-        (*folding)[unit] = static_cast<char16_t>(isCapital ? unit + 0x20 : unit);
-    }
+    const auto folding = LowerCase();
     const auto fold = [&](Units text) {
         for (char16_t& unit : text) unit = (*folding)[unit];
         return text;
     };
-    const auto upper = [](char16_t unit) {
-        const bool hasCapital = (u'a' <= unit && unit <= u'z') || (0xe0 <= unit && unit <= 0xfe && unit != 0xf7) ||
-                                (0x430 <= unit && unit <= 0x44f);
-        return static_cast<char16_t>(hasCapital ? unit - 0x20 : unit);
-    };
+    const auto upper = UpperCase;
 
     struct Script {
         char16_t first;
@@ -325,9 +345,10 @@ TEST(LiteralTable, FindsWhatANaiveSearchFindsInEveryScriptAndCase) {
         {latin, chinese},
         {cyrillic, latin, accented},
         {latin, cyrillic, chinese},
+        {latin, latin, latin, latin, chinese},
     };
     size_t skips = 0;
-    for (int round = 0; round < 70; ++round) {
+    for (int round = 0; round < 80; ++round) {
         const std::vector<Script>& scripts = lists[round % lists.size()];
         const auto unitOf = [&](const Script& script) {
             return static_cast<char16_t>(script.first + random() % script.units);
@@ -336,15 +357,22 @@ TEST(LiteralTable, FindsWhatANaiveSearchFindsInEveryScriptAndCase) {
 
         // Every other list has only short words, which a search may look up by their last pairs.
         const size_t longest = round % 2 ? LiteralTable::MaxSkipLength : 10;
+        // Mostly in one script, as words are; sometimes mixed, but in every other round of a list never, so that each
+        // script of a list has words of its own.
+        const bool keepsScripts = round / lists.size() % 2 != 0;
+        const auto isOf = [](const Script& script, char16_t unit) {
+            return script.first <= unit && unit < script.first + script.units;
+        };
         UnitTexts words;
         std::set<Units> seen;
         for (size_t count = 1 + random() % (round % 3 == 0 ? 3000 : 60); words.size() < count;) {
-            const Units stem = words.empty() ? u"" : words[random() % words.size()].substr(0, random() % 6);
-            Units word = stem;
-            // Mostly in one script, as words are; sometimes mixed.
             const Script& script = scripts[random() % scripts.size()];
+            Units stem = words.empty() ? u"" : words[random() % words.size()].substr(0, random() % 6);
+            if (keepsScripts && !std::ranges::all_of(stem, [&](char16_t unit) { return isOf(script, unit); }))
+                stem = u"";
+            Units word = stem;
             for (size_t length = std::min(stem.size() + 1 + random() % 5, longest); word.size() < length;) {
-                word += random() % 8 ? unitOf(script) : anyUnit();
+                word += random() % 8 || keepsScripts ? unitOf(script) : anyUnit();
             }
             if (word.size() <= longest && seen.insert(word).second) words.push_back(word);
         }
@@ -396,6 +424,75 @@ TEST(LiteralTable, TakesMemoryInProportionToTheWords) {
 
     EXPECT_FALSE(LiteralTable::Derive(*Tree({"abc"}).context));  // not of whole units
     EXPECT_TRUE(LiteralTable::Derive(*Tree({"abcd"}).context));
+}
+
+/// A list of short words of a small alphabet and a large one searches a text in each script at the cost of the words of
+/// that script alone: as many look-ups among the short words, as many units stepped over by the automaton but for the
+/// first few of each chunk, and tables no larger than those of both together. It finds what a naive search finds.
+TEST(LiteralTable, SearchesATextInEachScriptAsTheWordsOfThatScriptAlone) {
+    std::mt19937 random(6);
+    const auto folding = LowerCase();
+    struct Script {
+        char16_t first;
+        size_t units;
+    };
+    const Script latin{u'a', 26}, cyrillic{0x430, 32}, chinese{0x4e00, 3000}, korean{0xac00, 2000};
+    const struct {
+        std::string name;
+        Script smallScript, largeScript;
+        UnitTexts small, large;
+    } lists[] = {
+        {"300 Latin words of 3 or 4 letters and 20 Chinese words", latin, chinese,
+         RandomWords(300, 3, 4, latin.first, latin.units, random),
+         RandomWords(20, 2, 4, chinese.first, chinese.units, random)},
+        {"100,000 strings of 4 letters and 300 Chinese words", latin, chinese,
+         RandomWords(100'000, 4, 4, latin.first, latin.units, random),
+         RandomWords(300, 2, 4, chinese.first, chinese.units, random)},
+        {"300 Cyrillic words of 3 or 4 letters and 20 Korean words of 1 to 3", cyrillic, korean,
+         RandomWords(300, 3, 4, cyrillic.first, cyrillic.units, random),
+         RandomWords(20, 1, 3, korean.first, korean.units, random)},
+    };
+    for (const auto& [name, smallScript, largeScript, small, large] : lists) {
+        UnitTexts words = small;
+        words.insert(words.end(), large.begin(), large.end());
+        const Tree smallTree(SignaturesOf(small)), largeTree(SignaturesOf(large)), tree(SignaturesOf(words));
+        const auto smallAlone = LiteralTable::Derive(*smallTree.context, folding.get());
+        const auto largeAlone = LiteralTable::Derive(*largeTree.context, folding.get());
+        const auto table = LiteralTable::Derive(*tree.context, folding.get());
+        ASSERT_TRUE(smallAlone && largeAlone && table) << name;
+        EXPECT_LE(table->MemoryBytes(), 1.5 * (smallAlone->MemoryBytes() + largeAlone->MemoryBytes())) << name;
+
+        // Lower and upper case among spaces, and the large alphabet's characters.
+        Units smallText = TextOf(small, 60'000, smallScript.first, smallScript.units, random);
+        for (char16_t& unit : smallText) unit = random() % 4 == 0 ? UpperCase(unit) : random() % 5 == 0 ? u' ' : unit;
+        const Units largeText = TextOf(large, 60'000, largeScript.first, largeScript.units, random);
+
+        for (const auto& [text, alone] :
+             {std::pair(smallText, smallAlone.get()), std::pair(largeText, largeAlone.get())}) {
+            const UnitTexts chunks = Cut(text, random);
+            const auto workOf = [&](const LiteralTable& searched) {
+                LiteralTable::Work work;
+                LiteralTable::State state = LiteralTable::Start;
+                for (const Units& chunk : chunks) searched.Search(state, chunk, &work);
+                return work;
+            };
+            const LiteralTable::Work work = workOf(*table), workAlone = workOf(*alone);
+            const bool isSmall = alone == smallAlone.get();
+            EXPECT_EQ(work.lookUps, workAlone.lookUps) << name << (isSmall ? ", small" : ", large");
+            EXPECT_LE(work.steps, workAlone.steps + (LiteralTable::MaxSkipLength - 1) * chunks.size())
+                << name << (isSmall ? ", small" : ", large");
+
+            Units folded = text;
+            for (char16_t& unit : folded) unit = (*folding)[unit];
+            const Hits expected = SearchNaively(words, folded);
+            EXPECT_FALSE(expected.empty());
+            for (const size_t skipLength : {LiteralTable::MaxSkipLength, size_t{0}}) {
+                const auto searched =
+                    LiteralTable::Derive(*tree.context, folding.get(), LiteralTable::MaxRowBytes, skipLength);
+                EXPECT_EQ(Search(*searched, chunks), expected) << name << ", " << skipLength;
+            }
+        }
+    }
 }
 
 TEST(SignatureTree, AWordSurvivesTheSplitOfTheRunThatFollowsIt) {

@@ -55,21 +55,45 @@ constexpr std::array<uint16_t, 256> EvenBits = [] {
     return EvenBits[even] | EvenBits[odd] << 1;
 }
 
+/// For each of sixteen units, all ones where it lies in the range that begins at `lowest` and spans `span` more.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i InRange(__m256i units, __m256i lowest, __m256i span) {
+    const __m256i fromLowest = _mm256_sub_epi16(units, lowest);
+    return _mm256_cmpeq_epi16(_mm256_min_epu16(fromLowest, span), fromLowest);
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline bool HasAnyInRange(__m256i units, __m256i lowest, __m256i span) {
+    const __m256i inRange = InRange(units, lowest, span);
+    return !_mm256_testz_si256(inRange, inRange);
+}
+
+/// A bit for each of the 32 units of a block.
+[[gnu::target("avx2")]] uint32_t InRangeByVectors(const char16_t* units, char16_t lowest, char16_t span) {
+    static_assert(EndFilter::Block == 32);
+    const __m256i lowestUnits = _mm256_set1_epi16(static_cast<short>(lowest));
+    const __m256i spans = _mm256_set1_epi16(static_cast<short>(span));
+    const __m256i first = InRange(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(units)), lowestUnits, spans);
+    const __m256i second =
+        InRange(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(units + 16)), lowestUnits, spans);
+    // Packing interleaves the halves of each: their quarters are put back in order.
+    const __m256i packed = _mm256_packs_epi16(first, second);
+    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_permute4x64_epi64(packed, 0b11'01'10'00)));
+}
+
 /// The block in two halves of sixteen units. In each, the pairs that end at its even units are those of the units
 /// from the one before it, read as 32-bit lanes, and those that end at its odd units those from its first.
 [[gnu::target("avx2")]] uint32_t MayEndByVectors(const char16_t* units, const uint32_t* words, unsigned shift,
-                                                 const uint32_t* unitWords, char16_t lowestEnd) {
+                                                 const uint32_t* unitWords, const UnitRange& endUnits) {
     static_assert(EndFilter::Block == 32);
     const __m128i wordShift = _mm_cvtsi32_si128(static_cast<int>(shift));
-    const __m256i belowLowest = _mm256_set1_epi16(static_cast<short>(lowestEnd - 1));
+    const __m256i lowestEnd = _mm256_set1_epi16(static_cast<short>(endUnits.Lowest()));
+    const __m256i endSpan = _mm256_set1_epi16(static_cast<short>(endUnits.Span()));
     uint32_t ends = 0;
     for (size_t half = 0; half < 2; ++half) {
         const char16_t* const at = units + 16 * half;
         const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 1));
         const __m256i own = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-        // Where every unit lies below the lowest at which anything ends, as a text in another script, none can end.
-        const __m256i aboveBelowLowest = _mm256_subs_epu16(own, belowLowest);
-        if (lowestEnd != 0 && _mm256_testz_si256(aboveBelowLowest, aboveBelowLowest)) continue;
+        // Where every unit lies below or above those at which anything ends, as a text in another script, none can.
+        if (!HasAnyInRange(own, lowestEnd, endSpan)) continue;
         uint32_t ofHalf = EvenBits[PairsMayEnd(before, words, wordShift)] | EvenBits[PairsMayEnd(own, words, wordShift)]
                                                                                 << 1;
         if (unitWords) ofHalf |= UnitsAreSignatures(own, unitWords);
@@ -80,7 +104,11 @@ constexpr std::array<uint16_t, 256> EvenBits = [] {
 
 #else
 
-uint32_t MayEndByVectors(const char16_t*, const uint32_t*, unsigned, const uint32_t*, char16_t) {
+uint32_t InRangeByVectors(const char16_t*, char16_t, char16_t) {
+    return 0;
+}
+
+uint32_t MayEndByVectors(const char16_t*, const uint32_t*, unsigned, const uint32_t*, const UnitRange&) {
     return 0;
 }
 
@@ -88,7 +116,18 @@ uint32_t MayEndByVectors(const char16_t*, const uint32_t*, unsigned, const uint3
 
 }  // namespace
 
-EndFilter::EndFilter(size_t pairs, bool mayUseVectors) : hasVectors_(mayUseVectors && HasAvx2()) {
+UnitRange::UnitRange(bool mayUseVectors) : hasVectors_(mayUseVectors && HasAvx2()) {}
+
+uint32_t UnitRange::InRange(const char16_t* units, size_t count) const {
+    if (hasVectors_ && count == EndFilter::Block) return InRangeByVectors(units, lowest_, Span());
+    uint32_t inRange = 0;
+    for (size_t unit = 0; unit < count; ++unit) {
+        inRange |= uint32_t{static_cast<char16_t>(units[unit] - lowest_) <= Span()} << unit;
+    }
+    return inRange;
+}
+
+EndFilter::EndFilter(size_t pairs, bool mayUseVectors) : ends_(mayUseVectors), hasVectors_(mayUseVectors && HasAvx2()) {
     constexpr size_t BitsForEachPair = 32, FewestWords = 128, MostWords = size_t{1} << 19;
     const size_t words =
         std::clamp(std::bit_ceil(std::max<size_t>(pairs, 1) * BitsForEachPair / 32), FewestWords, MostWords);
@@ -116,9 +155,9 @@ inline uint32_t EndFilter::MayEndAt(const char16_t* unit) const {
 }
 
 uint32_t EndFilter::MayEndInBlock(const char16_t* units) const {
-    if (hasVectors_) {
-        return MayEndByVectors(units, words_.data(), shift_, hasUnits_ ? units_.data() : nullptr, lowestEnd_);
-    }
+    if (ends_.IsEmpty()) return 0;
+    if (hasVectors_) return MayEndByVectors(units, words_.data(), shift_, hasUnits_ ? units_.data() : nullptr, ends_);
+    if (ends_.InRange(units, Block) == 0) return 0;
     uint32_t ends = 0;
 #pragma GCC unroll 32
     for (size_t unit = 0; unit < Block; ++unit) ends |= MayEndAt(units + unit) << unit;
@@ -126,6 +165,7 @@ uint32_t EndFilter::MayEndInBlock(const char16_t* units) const {
 }
 
 uint32_t EndFilter::MayEndInPart(const char16_t* units, size_t count) const {
+    if (ends_.IsEmpty() || ends_.InRange(units, count) == 0) return 0;
     uint32_t ends = 0;
     for (size_t unit = 0; unit < count; ++unit) ends |= MayEndAt(units + unit) << unit;
     return ends;

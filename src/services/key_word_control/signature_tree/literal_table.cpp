@@ -40,7 +40,7 @@ struct LiteralTable::Trie {
     /// False when the tree has what no table can stand for. The children of a vertex are in the order of their units.
     bool Read(TreeNode& root) {
         vertices.push_back({.place = {&root}});
-        for (State state = Root; state < vertices.size(); ++state) {
+        for (Handle state = Root; state < vertices.size(); ++state) {
             firstChild.push_back(static_cast<uint32_t>(vertices.size()));
             const Vertex parent = vertices[state];
             if (HasEdges(parent.place)) return false;
@@ -62,6 +62,49 @@ struct LiteralTable::Trie {
         return true;
     }
 
+    struct Word {
+        std::u16string units;
+        uint32_t id;
+    };
+
+    /// The trie of `words`, which are different, as `Read` makes it of a tree that has them.
+    static Trie Of(std::vector<Word> words) {
+        std::ranges::sort(words, {}, &Word::units);
+        Trie trie;
+        trie.vertices.push_back({});
+        // The words that begin with each vertex's units, the one that it ends first.
+        std::vector<std::pair<size_t, size_t>> wordsOf = {{0, words.size()}};
+        for (Handle state = Root; state < trie.vertices.size(); ++state) {
+            trie.firstChild.push_back(static_cast<uint32_t>(trie.vertices.size()));
+            const uint32_t depth = trie.vertices[state].depth;
+            auto [word, end] = wordsOf[state];
+            if (word != end && words[word].units.size() == depth) ++word;
+            while (word != end) {
+                const char16_t unit = words[word].units[depth];
+                const bool ends = words[word].units.size() == depth + 1;
+                const size_t first = word;
+                while (word != end && words[word].units[depth] == unit) ++word;
+                trie.vertices.push_back({.unit = unit, .id = ends ? words[first].id : 0, .depth = depth + 1});
+                wordsOf.emplace_back(first, word);
+                trie.usedUnits.set(unit);
+                trie.signatures += ends;
+            }
+        }
+        trie.firstChild.push_back(static_cast<uint32_t>(trie.vertices.size()));
+        return trie;
+    }
+
+    /// The units that lead to each vertex.
+    std::vector<std::u16string> UnitsOfVertices() const {
+        std::vector<std::u16string> units(vertices.size());
+        for (Handle state = Root; state < vertices.size(); ++state) {
+            for (uint32_t child = firstChild[state]; child < firstChild[state + 1]; ++child) {
+                units[child] = units[state] + vertices[child].unit;
+            }
+        }
+        return units;
+    }
+
     std::vector<Vertex> vertices;
     std::vector<uint32_t> firstChild;  ///< One more than the vertices.
     std::bitset<65536> usedUnits;
@@ -73,7 +116,54 @@ std::unique_ptr<const LiteralTable> LiteralTable::Derive(const TreeContext& tree
     if (!tree.root) return nullptr;
     Trie trie;
     if (!trie.Read(*tree.root) || trie.usedUnits.all() || trie.vertices.size() > MostStates) return nullptr;
-    return std::unique_ptr<const LiteralTable>(new LiteralTable(trie, folding, rowBytes, skipLength));
+
+    // Whether the units that lead to each vertex are all of small alphabets, and all of large ones.
+    enum Alphabets : uint8_t { Small = 1, Large = 2 };
+    std::vector<uint8_t> alphabets(trie.vertices.size(), 0);
+    uint8_t allAlphabets = 0;
+    bool hasShortOfLarge = false, hasOthers = false, othersAreSmall = true;
+    for (Handle state = Root; state < trie.vertices.size(); ++state) {
+        for (uint32_t child = trie.firstChild[state]; child < trie.firstChild[state + 1]; ++child) {
+            const Trie::Vertex& vertex = trie.vertices[child];
+            alphabets[child] = alphabets[state] | (vertex.unit < LargeAlphabets ? Small : Large);
+            allAlphabets |= alphabets[child];
+            if (vertex.id == 0) continue;
+            const bool isShortOfLarge =
+                alphabets[child] == Large && vertex.depth <= std::min(skipLength, MaxSkipLength);
+            hasShortOfLarge |= isShortOfLarge;
+            hasOthers |= !isShortOfLarge;
+            othersAreSmall &= isShortOfLarge || alphabets[child] == Small;
+        }
+    }
+    // A list of one kind of alphabet chooses its search as a whole. A list that mixes them passes a text by its ends
+    // only where the short words of large alphabets have a table of their own, for a text in a small alphabet would
+    // pass most of the ends of its words.
+    if (!hasShortOfLarge || !hasOthers) {
+        const bool isMixed = allAlphabets == (Small | Large);
+        return Make(trie, folding, rowBytes, isMixed ? 0 : skipLength);
+    }
+    if (othersAreSmall) {
+        std::vector<Trie::Word> shortOfLarge, others;
+        const std::vector<std::u16string> units = trie.UnitsOfVertices();
+        for (size_t vertex = 1; vertex < trie.vertices.size(); ++vertex) {
+            if (trie.vertices[vertex].id == 0) continue;
+            Trie::Word word{units[vertex], trie.vertices[vertex].id};
+            (alphabets[vertex] == Large ? shortOfLarge : others).push_back(std::move(word));
+        }
+        std::unique_ptr<LiteralTable> shortWords =
+            Make(Trie::Of(std::move(shortOfLarge)), folding, rowBytes, skipLength);
+        if (shortWords->Skips()) {
+            std::unique_ptr<LiteralTable> table = Make(Trie::Of(std::move(others)), folding, rowBytes, skipLength);
+            table->shortWords_ = std::move(shortWords);
+            return table;
+        }
+    }
+    return Make(trie, folding, rowBytes, 0);
+}
+
+std::unique_ptr<LiteralTable> LiteralTable::Make(const Trie& trie, const Folding* folding, size_t rowBytes,
+                                                 size_t skipLength) {
+    return std::unique_ptr<LiteralTable>(new LiteralTable(trie, folding, rowBytes, skipLength));
 }
 
 LiteralTable::LiteralTable(const Trie& trie, const Folding* folding, size_t rowBytes, size_t skipLength)
@@ -90,10 +180,11 @@ LiteralTable::LiteralTable(const Trie& trie, const Folding* folding, size_t rowB
     if (folding) {
         for (size_t unit = 0; unit < textClasses.size(); ++unit) textClasses[unit] = ownClasses[(*folding)[unit]];
     }
-
     std::bitset<256> usedPages;
     for (size_t unit = 0; unit < textClasses.size(); ++unit) {
-        if (textClasses[unit] != OtherUnits) usedPages.set(unit >> 8);
+        if (textClasses[unit] == OtherUnits) continue;
+        usedPages.set(unit >> 8);
+        ownUnits_.Add(static_cast<char16_t>(unit));
     }
     classPages_.reserve(1 + usedPages.count());
     pages_.fill(classPages_.front().data());
@@ -106,7 +197,7 @@ LiteralTable::LiteralTable(const Trie& trie, const Folding* folding, size_t rowB
 
     const size_t states = trie.vertices.size();
     nodes_.resize(states + 1);
-    for (State state = Root; state <= states; ++state) nodes_[state].firstChild = trie.firstChild[state];
+    for (Handle state = Root; state <= states; ++state) nodes_[state].firstChild = trie.firstChild[state];
     matches_.reserve(trie.signatures);
     longestSignature_ = trie.vertices.back().depth;
     depths_.reserve(states);
@@ -115,22 +206,22 @@ LiteralTable::LiteralTable(const Trie& trie, const Folding* folding, size_t rowB
     filter_.Reset(classes_, states - nodes_[1].firstChild);
 
     // Until the end the rows hold numbers of states, not their names.
-    rows_ = {Root, static_cast<State>(classes_)};
-    rows_.resize(Start + classes_, Root);
+    rows_ = {Root, static_cast<Handle>(classes_)};
+    rows_.resize(RootRow + classes_, Root);
     rowOf_.assign(states, NoRow);
-    rowOf_[Root] = Start;
-    const size_t rowEntries = std::clamp<size_t>(rowBytes / sizeof(State), rows_.size(), MostStates);
+    rowOf_[Root] = RootRow;
+    const size_t rowEntries = std::clamp<size_t>(rowBytes / sizeof(Handle), rows_.size(), MostStates);
     // The classes of small alphabets, and the highest class that may lead a state elsewhere than the root: of its
     // children, or of its failure. Only a state whose highest is of a small alphabet has a row.
     const auto smallAlphabets = std::ranges::lower_bound(units, LargeAlphabets) - units.begin();
-    rowLength_ = static_cast<State>(std::min<size_t>(1 + smallAlphabets, MaxRowLength));
+    rowLength_ = static_cast<Handle>(std::min<size_t>(1 + smallAlphabets, MaxRowLength));
     std::vector<uint16_t> highest(states, OtherUnits);
     const std::vector<bool> mayHaveRow = ChooseRows((rowEntries - rows_.size()) / (RowHead + rowLength_));
 
     // A child's failure is where its parent's failure goes on its unit. Both failures are shallower than the child, so
     // their rows, links and matches are complete by then.
-    for (State state = Root; state < states; ++state) {
-        const State failure = nodes_[state].failure;
+    for (Handle state = Root; state < states; ++state) {
+        const Handle failure = nodes_[state].failure;
         const uint32_t firstChild = nodes_[state].firstChild, endChild = nodes_[state + 1].firstChild;
         if (state != Root) {
             highest[state] = failure == Root ? OtherUnits : highest[failure];
@@ -147,7 +238,7 @@ LiteralTable::LiteralTable(const Trie& trie, const Folding* folding, size_t rowB
             }
         }
         const uint32_t row = rowOf_[state];
-        for (State child = firstChild; child < endChild; ++child) {
+        for (Handle child = firstChild; child < endChild; ++child) {
             const Trie::Vertex& vertex = trie.vertices[child];
             Node& node = nodes_[child];
             node.unitClass = ownClasses[vertex.unit];
@@ -155,7 +246,7 @@ LiteralTable::LiteralTable(const Trie& trie, const Folding* folding, size_t rowB
             node.handle = child;
             firstMatch_[child] = firstMatch_[node.failure];
             if (vertex.id != 0) {
-                matches_.push_back({vertex.id, firstMatch_[child]});
+                matches_.push_back({vertex.id, vertex.depth, firstMatch_[child]});
                 firstMatch_[child] = static_cast<uint32_t>(matches_.size() - 1);
             }
             node.endsMatch = firstMatch_[child] != NoMatch;
@@ -166,12 +257,12 @@ LiteralTable::LiteralTable(const Trie& trie, const Folding* folding, size_t rowB
 
     // Now each state gets its name, and the rows the names of the states to which they lead. Where only the root has
     // a row, it too goes by the filter, which is as fast, and is foretold with no change between the two ways.
-    for (State state = Root; state < states; ++state) {
+    for (Handle state = Root; state < states; ++state) {
         const bool hasRow = rowOf_[state] != NoRow && (state != Root || rowLength_ > 1);
         nodes_[state].handle = hasRow ? rowOf_[state] : state | ByFilter;
     }
     for (size_t head = 0; head < rows_.size(); head += RowHead + rows_[head + 1]) {
-        for (State& next : std::span(rows_).subspan(head + RowHead, rows_[head + 1])) {
+        for (Handle& next : std::span(rows_).subspan(head + RowHead, rows_[head + 1])) {
             next = nodes_[next & ~EndsMatch].handle | (next & EndsMatch);
         }
     }
@@ -202,7 +293,7 @@ void LiteralTable::ChooseSkipping(const Trie& trie, std::span<const uint16_t> ow
 
     // Each state is its parent's classes and its own: so its classes are those before it in the breadth-first order.
     std::vector<uint64_t> classesOf(trie.vertices.size(), 0);
-    for (State state = Root; state < trie.vertices.size(); ++state) {
+    for (Handle state = Root; state < trie.vertices.size(); ++state) {
         for (uint32_t child = trie.firstChild[state]; child < trie.firstChild[state + 1]; ++child) {
             classesOf[child] = classesOf[state] << 16 | ownClasses[trie.vertices[child].unit];
         }
@@ -288,7 +379,7 @@ std::vector<bool> LiteralTable::ChooseRows(size_t rows) const {
     constexpr uint32_t ManyChildren = 8;
     std::vector<bool> chosen(nodes_.size() - 1);
     for (const uint32_t fewest : {ManyChildren, uint32_t{1}, uint32_t{0}}) {
-        for (State state = Root + 1; state < chosen.size() && rows > 0; ++state) {
+        for (Handle state = Root + 1; state < chosen.size() && rows > 0; ++state) {
             if (chosen[state] || nodes_[state + 1].firstChild - nodes_[state].firstChild < fewest) continue;
             chosen[state] = true;
             --rows;
@@ -308,16 +399,17 @@ void LiteralTable::PairFilter::Reset(size_t classes, size_t pairs) {
 }
 
 size_t LiteralTable::MemoryBytes() const {
-    return classPages_.size() * sizeof(classPages_[0]) + rows_.size() * sizeof(State) +
-           rowOf_.size() * sizeof(uint32_t) + filter_.MemoryBytes() + nodes_.size() * sizeof(Node) +
-           firstMatch_.size() * sizeof(uint32_t) + matches_.size() * sizeof(Match) + depths_.size() * sizeof(uint32_t) +
-           endFilter_.MemoryBytes() + shortSignatures_.size() * sizeof(ShortSignature);
+    return (shortWords_ ? shortWords_->MemoryBytes() : 0) + classPages_.size() * sizeof(classPages_[0]) +
+           rows_.size() * sizeof(Handle) + rowOf_.size() * sizeof(uint32_t) + filter_.MemoryBytes() +
+           nodes_.size() * sizeof(Node) + firstMatch_.size() * sizeof(uint32_t) + matches_.size() * sizeof(Match) +
+           depths_.size() * sizeof(uint32_t) + endFilter_.MemoryBytes() +
+           shortSignatures_.size() * sizeof(ShortSignature);
 }
 
 /// Of a state without marks. A state without a row falls back along its failures to one that has one, unless a child
 /// takes the unit. Children are in the order of their units, and so of their classes: those after the first few are
 /// searched by halves.
-LiteralTable::State LiteralTable::NextWithoutRow(State state, uint16_t unitClass) const {
+LiteralTable::Handle LiteralTable::NextWithoutRow(Handle state, uint16_t unitClass) const {
     constexpr ptrdiff_t FewChildren = 8;
     while (rowOf_[state] == NoRow) {
         if (unitClass == OtherUnits) return nodes_[Root].handle;
@@ -336,8 +428,8 @@ LiteralTable::State LiteralTable::NextWithoutRow(State state, uint16_t unitClass
     return NextOnClass(state, unitClass);
 }
 
-inline LiteralTable::State LiteralTable::Step(State state, std::span<const char16_t> text, size_t offset,
-                                              std::vector<Hit>& hits) const {
+inline LiteralTable::Handle LiteralTable::Step(Handle state, std::span<const char16_t> text, size_t offset,
+                                               std::vector<Hit>& hits) const {
     state = Next(state, text, offset);
     if (state & EndsMatch) [[unlikely]] {
         state &= ~EndsMatch;
@@ -346,24 +438,98 @@ inline LiteralTable::State LiteralTable::Step(State state, std::span<const char1
     return state;
 }
 
-void LiteralTable::AddHits(State state, size_t end, std::vector<Hit>& hits) const {
+void LiteralTable::AddHits(Handle state, size_t end, std::vector<Hit>& hits) const {
     for (uint32_t match = firstMatch_[state]; match != NoMatch; match = matches_[match].next) {
-        hits.push_back({matches_[match].id, end});
+        hits.push_back({matches_[match].id, matches_[match].length, end});
     }
 }
 
-std::vector<LiteralTable::Hit> LiteralTable::Search(State& state, std::span<const char16_t> text) const {
+std::vector<LiteralTable::Hit> LiteralTable::Search(State& state, std::span<const char16_t> text, Work* work) const {
+    Work done;
     std::vector<Hit> hits;
-    State current = state;
-    if (Skips()) {
-        SearchBySkipping(current, text, hits);
+    auto own = static_cast<Handle>(state);
+    auto ofShortWords = static_cast<Handle>(state >> 32);
+    if (!shortWords_) {
+        SearchOwn(own, text, hits, done);
     } else {
-        for (size_t offset = SearchInLanes(current, text, hits); offset < text.size(); ++offset) {
-            current = Step(current, text, offset, hits);
+        SearchByStretches(own, text, hits, done);
+        std::vector<Hit> shortHits;
+        shortWords_->SearchOwn(ofShortWords, text, shortHits, done);
+        if (hits.empty()) {
+            hits = std::move(shortHits);
+        } else if (!shortHits.empty()) {
+            // Of one end, the longer first; two hits of one end and length are of one word.
+            const auto isBefore = [](const Hit& one, const Hit& other) {
+                return one.end != other.end ? one.end < other.end : one.length > other.length;
+            };
+            std::vector<Hit> both(hits.size() + shortHits.size());
+            std::ranges::merge(hits, shortHits, both.begin(), isBefore);
+            hits = std::move(both);
         }
     }
-    state = current;
+    state = State{ofShortWords} << 32 | own;
+    if (work) {
+        work->steps += done.steps;
+        work->lookUps += done.lookUps;
+    }
     return hits;
+}
+
+void LiteralTable::SearchOwn(Handle& state, std::span<const char16_t> text, std::vector<Hit>& hits, Work& work) const {
+    if (skipLength_ != 0) return SearchBySkipping(state, text, hits, work);
+    SearchStretch(state, text, 0, text.size(), hits);
+    work.steps += text.size();
+}
+
+/// A unit that stands for none of a signature leads every state to the root, so only the units that may stand for one
+/// need a step. Where they are in every quarter of blocks, as in a text of the list's own script, the blocks are
+/// searched as a stretch, in lanes, with a block of fewer between two of them; elsewhere the search steps over those
+/// units alone.
+void LiteralTable::SearchByStretches(Handle& state, std::span<const char16_t> text, std::vector<Hit>& hits,
+                                     Work& work) const {
+    if (skipLength_ != 0) return SearchBySkipping(state, text, hits, work);
+    constexpr size_t Block = EndFilter::Block;
+    std::vector<uint32_t> ownUnits((text.size() + Block - 1) / Block);
+    for (size_t block = 0; block < ownUnits.size(); ++block) {
+        ownUnits[block] = ownUnits_.InRange(text.data() + block * Block, std::min(Block, text.size() - block * Block));
+    }
+    // Where each quarter of a block has one, as in a text of words among spaces.
+    const auto isDense = [&](size_t block) {
+        if (block >= ownUnits.size()) return false;
+        const uint32_t units = ownUnits[block];
+        return (units & 0xff) != 0 && (units & 0xff00) != 0 && (units & 0xff0000) != 0 && (units & 0xff000000) != 0;
+    };
+    for (size_t block = 0; block < ownUnits.size();) {
+        const size_t first = block * Block;
+        if (isDense(block)) {
+            for (++block; isDense(block) || isDense(block + 1); ++block) {
+            }
+            const size_t last = std::min(block * Block, text.size());
+            SearchStretch(state, text, first, last, hits);
+            work.steps += last - first;
+            continue;
+        }
+        // Each run of units that may stand for those of a signature begins at the root, unless it begins the block.
+        size_t after = 0;
+        for (uint32_t rest = ownUnits[block]; rest != 0;) {
+            const auto run = static_cast<size_t>(std::countr_zero(rest));
+            const auto length = static_cast<size_t>(std::countr_one(rest >> run));
+            if (run > after) state = RootRow;
+            for (size_t unit = run; unit < run + length; ++unit) state = Step(state, text, first + unit, hits);
+            work.steps += length;
+            after = run + length;
+            rest = after < Block ? rest & ~uint32_t{0} << after : 0;
+        }
+        if (after < std::min(Block, text.size() - first)) state = RootRow;
+        ++block;
+    }
+}
+
+void LiteralTable::SearchStretch(Handle& state, std::span<const char16_t> text, size_t first, size_t last,
+                                 std::vector<Hit>& hits) const {
+    for (size_t offset = SearchInLanes(state, text, first, last, hits); offset < last; ++offset) {
+        state = Step(state, text, offset, hits);
+    }
 }
 
 /// The state after a unit is the longest suffix of the text that is a state, which is no longer than the longest
@@ -371,19 +537,21 @@ std::vector<LiteralTable::Hit> LiteralTable::Search(State& state, std::span<cons
 /// a signature lies in the buffer are stepped over from the state of the stream; from there on the search passes by
 /// the units at which no signature can end, and looks up the others; and the state after the buffer is that after its
 /// last `skipLength_` units.
-void LiteralTable::SearchBySkipping(State& state, std::span<const char16_t> text, std::vector<Hit>& hits) const {
+void LiteralTable::SearchBySkipping(Handle& state, std::span<const char16_t> text, std::vector<Hit>& hits,
+                                    Work& work) const {
     const size_t stepped = std::min(text.size(), MaxSkipLength - 1);
     for (size_t offset = 0; offset < stepped; ++offset) state = Step(state, text, offset, hits);
+    work.steps += stepped;
     if (stepped == text.size()) return;
-    SkipOver(text, stepped, hits);
-    state = Start;
+    SkipOver(text, stepped, hits, work);
+    state = RootRow;
     for (size_t offset = text.size() - std::min(text.size(), skipLength_); offset < text.size(); ++offset) {
         state = Next(state, text, offset) & ~EndsMatch;
     }
 }
 
 /// A block of units is looked at before any of it is looked up, and its hits are added together.
-void LiteralTable::SkipOver(std::span<const char16_t> text, size_t first, std::vector<Hit>& hits) const {
+void LiteralTable::SkipOver(std::span<const char16_t> text, size_t first, std::vector<Hit>& hits, Work& work) const {
     constexpr size_t Block = EndFilter::Block;
     const auto endsOfBlock = [&](size_t block) -> uint32_t {
         if (block >= text.size()) return 0;
@@ -404,6 +572,7 @@ void LiteralTable::SkipOver(std::span<const char16_t> text, size_t first, std::v
         size_t count = 0;
         for (; ends != 0; ends &= ends - 1) {
             count += FindHitsEndingAt(text, block + std::countr_zero(ends), &found[count]);
+            ++work.lookUps;
         }
         hits.insert(hits.end(), found.begin(), found.begin() + count);
     }
@@ -442,26 +611,28 @@ size_t LiteralTable::FindHitsEndingAt(std::span<const char16_t> text, size_t off
             return signature.length == 0 || (signature.units == key && signature.length == length);
         };
         while (!isEnd(shortSignatures_[slot])) slot = (slot + 1) & (shortSignatures_.size() - 1);
-        found[count] = {shortSignatures_[slot].id, offset + 1};
+        found[count] = {shortSignatures_[slot].id, shortSignatures_[slot].length, offset + 1};
         count += shortSignatures_[slot].length != 0;
     }
     return count;
 }
 
-/// Each look-up waits for the one before it, so equal stretches of the buffer are searched side by side. Returns how
-/// many units they cover, which is none of a short buffer, or of a stream that stands deep in a long signature.
-size_t LiteralTable::SearchInLanes(State& state, std::span<const char16_t> text, std::vector<Hit>& hits) const {
+/// Each look-up waits for the one before it, so equal stretches of the units from `first` to `last` are searched side
+/// by side. Returns the offset after those that they cover, which is `first` for a few units, or for a stream that
+/// stands deep in a long signature.
+size_t LiteralTable::SearchInLanes(Handle& state, std::span<const char16_t> text, size_t first, size_t last,
+                                   std::vector<Hit>& hits) const {
     constexpr size_t Lanes = 4;
-    const size_t stretch = text.size() / Lanes;
+    const size_t stretch = (last - first) / Lanes;
     const size_t runUp = std::min(longestSignature_, stretch / Lanes);
-    if (stretch < Lanes * Lanes || depths_[NumberOf(state)] > runUp) return 0;
+    if (stretch < Lanes * Lanes || depths_[NumberOf(state)] > runUp) return first;
 
     // A lane finds its state by a short run-up, which is the whole of the longest signature unless that is long.
     std::array<Lane, Lanes> lanes;
     for (size_t lane = 0; lane < Lanes; ++lane) {
-        lanes[lane].first = lane * stretch;
-        lanes[lane].start = lane == 0 ? state : Start;
-        for (size_t offset = lane == 0 ? 0 : lanes[lane].first - runUp; offset < lanes[lane].first; ++offset) {
+        lanes[lane].first = first + lane * stretch;
+        lanes[lane].start = lane == 0 ? state : RootRow;
+        for (size_t offset = lane == 0 ? first : lanes[lane].first - runUp; offset < lanes[lane].first; ++offset) {
             lanes[lane].start = Next(lanes[lane].start, text, offset) & ~EndsMatch;
         }
         lanes[lane].state = lanes[lane].start;
@@ -478,15 +649,15 @@ size_t LiteralTable::SearchInLanes(State& state, std::span<const char16_t> text,
     }
     for (const Lane& lane : lanes) hits.insert(hits.end(), lane.hits.begin(), lane.hits.end());
     state = lanes.back().state;
-    return Lanes * stretch;
+    return first + Lanes * stretch;
 }
 
 /// Searches a lane again from the state in which the lane before it ended, as far as its own search was wrong: until
 /// the state is no deeper than the units since its run-up began.
-void LiteralTable::Resume(State from, std::span<const char16_t> text, size_t stretch, size_t runUp, Lane& lane) const {
+void LiteralTable::Resume(Handle from, std::span<const char16_t> text, size_t stretch, size_t runUp, Lane& lane) const {
     std::vector<Hit> hits;
     size_t offset = lane.first;
-    for (State state = from; offset < lane.first + stretch;) {
+    for (Handle state = from; offset < lane.first + stretch;) {
         state = Step(state, text, offset++, hits);
         if (depths_[NumberOf(state)] <= offset - lane.first + runUp) break;
         if (offset == lane.first + stretch) lane.state = state;

@@ -26,17 +26,32 @@ namespace wd::services::key_word_control::signature_tree {
 /// alphabet pass them by. Where the words are short and their last pairs few among those that their units can make, as
 /// in lists of Chinese words, a search passes over the text by a filter of the pairs of units that end a word, which
 /// looks at each pair on its own and so at several at once, and looks up the few units that end at a pair that passes
-/// among the signatures; the automaton then only tells the state at the ends of a buffer. Immutable, and independent
-/// of its tree.
+/// among the signatures; the automaton then only tells the state at the ends of a buffer. A list of words of small
+/// alphabets with short words of large ones, whose last pairs are most pairs of the one and few of the other, has a
+/// table of each: a text in either script then costs what the words of that script cost alone. Immutable, and
+/// independent of its tree.
 class LiteralTable {
 public:
-    /// Where a stream stands between two buffers.
-    using State = uint32_t;
-    static constexpr State Start = 2;  ///< The root, by the offset of its row.
+    /// How the automaton names a state.
+    using Handle = uint32_t;
+    static constexpr Handle RootRow = 2;  ///< The root, by the offset of its row.
+
+    /// Where a stream stands between two buffers: the state of the table's automaton in the low half, and that of its
+    /// short words in the high half.
+    using State = uint64_t;
+    static constexpr State Start = State{RootRow} << 32 | RootRow;
 
     struct Hit {
         uint32_t id;
-        size_t end;  ///< The offset in the buffer, in units, after the last unit.
+        uint32_t length;  ///< In units.
+        size_t end;       ///< The offset in the buffer, in units, after the last unit.
+    };
+
+    /// What a search did, for those who weigh how a list is searched: each unit that the automaton steps over, and each
+    /// that the filter of the ends of short words lets through to a look-up among them.
+    struct Work {
+        size_t steps = 0;
+        size_t lookUps = 0;
     };
 
     /// The most that the rows take, unless asked otherwise. The root's is always there.
@@ -61,12 +76,13 @@ public:
     static std::unique_ptr<const LiteralTable> Derive(const TreeContext& tree, const Folding* folding = nullptr,
                                                       size_t rowBytes = MaxRowBytes, size_t skipLength = MaxSkipLength);
 
-    /// Whether a search passes over the text by the pairs that end a signature.
-    bool Skips() const { return skipLength_ != 0; }
+    /// Whether a search passes over the text by the pairs that end a signature, for all the signatures or for the
+    /// short ones of large alphabets.
+    bool Skips() const { return skipLength_ != 0 || shortWords_; }
 
     /// Moves `state` over the next buffer of a stream. The hits are in the order of their ends, and of one end from
-    /// the longest to the shortest.
-    std::vector<Hit> Search(State& state, std::span<const char16_t> text) const;
+    /// the longest to the shortest. `work`, if given, adds what the search did.
+    std::vector<Hit> Search(State& state, std::span<const char16_t> text, Work* work = nullptr) const;
 
     size_t MemoryBytes() const;
 
@@ -75,10 +91,10 @@ private:
 
     struct Node {
         uint32_t firstChild;  ///< The children of consecutive states are consecutive, so the next node's ends them.
-        State failure;        ///< The longest proper suffix that is a state.
+        Handle failure;       ///< The longest proper suffix that is a state.
         uint16_t unitClass;   ///< That leads to it.
         bool endsMatch;
-        State handle;  ///< How transitions and streams name it.
+        Handle handle;  ///< How transitions and streams name it.
     };
 
     /// A set of pairs of classes that may give false positives, but no false negatives: where a unit and the one
@@ -110,21 +126,24 @@ private:
     /// The signatures that end in one state are chained from the longest to the shortest.
     struct Match {
         uint32_t id;
+        uint32_t length;
         uint32_t next;
     };
 
     // A state with a row is named by the offset of its row in `rows_`; before the row lie the state's number and the
     // row's length. Any other is named by its number, marked `ByFilter`.
-    static constexpr State EndsMatch = 0x80000000;  ///< Marks a transition into a state that has matches.
-    static constexpr State ByFilter = 0x40000000;
-    static constexpr State MostStates = ByFilter;
+    static constexpr Handle EndsMatch = 0x80000000;  ///< Marks a transition into a state that has matches.
+    static constexpr Handle ByFilter = 0x40000000;
+    static constexpr Handle MostStates = ByFilter;
     static constexpr size_t RowHead = 2;
-    static constexpr State Root = 0;  ///< The root's number.
+    static constexpr Handle Root = 0;  ///< The root's number.
     static constexpr uint32_t NoMatch = 0xffffffff;
     static constexpr uint32_t NoRow = 0xffffffff;
     static constexpr uint16_t OtherUnits = 0;  ///< The class of the units that no signature has.
 
     LiteralTable(const Trie& trie, const Folding* folding, size_t rowBytes, size_t skipLength);
+    static std::unique_ptr<LiteralTable> Make(const Trie& trie, const Folding* folding, size_t rowBytes,
+                                              size_t skipLength);
     void ChooseSkipping(const Trie& trie, std::span<const uint16_t> ownClasses, std::span<const uint16_t> textClasses,
                         size_t skipLength);
     std::vector<bool> ChooseRows(size_t rows) const;
@@ -132,39 +151,44 @@ private:
     uint16_t ClassOf(char16_t unit) const { return pages_[unit >> 8][unit & 0xff]; }
 
     /// The number of a state from its name, without `EndsMatch`.
-    State NumberOf(State state) const { return state & ByFilter ? state & ~ByFilter : rows_[state - RowHead]; }
+    Handle NumberOf(Handle state) const { return state & ByFilter ? state & ~ByFilter : rows_[state - RowHead]; }
 
     /// The state after the unit at `offset`, with `EndsMatch` when it has matches. A state without a row goes where
     /// the root goes unless the unit before and this one are a pair of the filter; so most units of a large alphabet
     /// cost a look-up in the filter and in the root's row, neither of which waits for the state.
-    State Next(State state, std::span<const char16_t> text, size_t offset) const {
+    Handle Next(Handle state, std::span<const char16_t> text, size_t offset) const {
         const uint16_t unitClass = ClassOf(text[offset]);
         if (state & ByFilter) {
-            const State number = state & ~ByFilter;
+            const Handle number = state & ~ByFilter;
             const uint16_t before = offset > 0 ? ClassOf(text[offset - 1]) : nodes_[number].unitClass;
-            return filter_.MayHave(before, unitClass) ? NextWithoutRow(number, unitClass) : rows_[Start + unitClass];
+            return filter_.MayHave(before, unitClass) ? NextWithoutRow(number, unitClass) : rows_[RootRow + unitClass];
         }
-        return unitClass < rowLength_ ? rows_[state + unitClass] : rows_[Start + unitClass];
+        return unitClass < rowLength_ ? rows_[state + unitClass] : rows_[RootRow + unitClass];
     }
 
     /// From a state by its number.
-    State NextOnClass(State state, uint16_t unitClass) const {
+    Handle NextOnClass(Handle state, uint16_t unitClass) const {
         const uint32_t row = rowOf_[state];
         if (row == NoRow) return NextWithoutRow(state, unitClass);
-        return unitClass < rows_[row - 1] ? rows_[row + unitClass] : rows_[Start + unitClass];
+        return unitClass < rows_[row - 1] ? rows_[row + unitClass] : rows_[RootRow + unitClass];
     }
-    State NextWithoutRow(State state, uint16_t unitClass) const;
+    Handle NextWithoutRow(Handle state, uint16_t unitClass) const;
 
     /// A stretch of a buffer, searched beside others.
     struct Lane {
-        size_t first = 0;     ///< Its offset in the buffer.
-        State start = Start;  ///< As its run-up found it.
-        State state = Start;
+        size_t first = 0;        ///< Its offset in the buffer.
+        Handle start = RootRow;  ///< As its run-up found it.
+        Handle state = RootRow;
         std::vector<Hit> hits;
     };
 
-    void SearchBySkipping(State& state, std::span<const char16_t> text, std::vector<Hit>& hits) const;
-    void SkipOver(std::span<const char16_t> text, size_t first, std::vector<Hit>& hits) const;
+    void SearchOwn(Handle& state, std::span<const char16_t> text, std::vector<Hit>& hits, Work& work) const;
+    void SearchByStretches(Handle& state, std::span<const char16_t> text, std::vector<Hit>& hits, Work& work) const;
+    void SearchStretch(Handle& state, std::span<const char16_t> text, size_t first, size_t last,
+                       std::vector<Hit>& hits) const;
+
+    void SearchBySkipping(Handle& state, std::span<const char16_t> text, std::vector<Hit>& hits, Work& work) const;
+    void SkipOver(std::span<const char16_t> text, size_t first, std::vector<Hit>& hits, Work& work) const;
     size_t FindHitsEndingAt(std::span<const char16_t> text, size_t offset, Hit* found) const;
     void Prefetch(std::span<const char16_t> text, size_t offset) const;
 
@@ -173,10 +197,11 @@ private:
         return static_cast<size_t>((units + length) * 0x9e3779b97f4a7c15 >> shortSignatureShift_);
     }
 
-    size_t SearchInLanes(State& state, std::span<const char16_t> text, std::vector<Hit>& hits) const;
-    void Resume(State from, std::span<const char16_t> text, size_t stretch, size_t runUp, Lane& lane) const;
-    State Step(State state, std::span<const char16_t> text, size_t offset, std::vector<Hit>& hits) const;
-    void AddHits(State state, size_t end, std::vector<Hit>& hits) const;
+    size_t SearchInLanes(Handle& state, std::span<const char16_t> text, size_t first, size_t last,
+                         std::vector<Hit>& hits) const;
+    void Resume(Handle from, std::span<const char16_t> text, size_t stretch, size_t runUp, Lane& lane) const;
+    Handle Step(Handle state, std::span<const char16_t> text, size_t offset, std::vector<Hit>& hits) const;
+    void AddHits(Handle state, size_t end, std::vector<Hit>& hits) const;
 
     /// A page of classes for each high byte of a unit; those that stand for no unit of a signature share the first,
     /// which is all `OtherUnits`.
@@ -186,8 +211,8 @@ private:
 
     /// The root's row, then those of the states that `ChooseRows` picks. A row but the root's leaves the classes from
     /// `rowLength_` on to the root's row.
-    std::vector<State> rows_;
-    State rowLength_ = 0;
+    std::vector<Handle> rows_;
+    Handle rowLength_ = 0;
     std::vector<uint32_t> rowOf_;  ///< Of each state by its number, or `NoRow`.
     PairFilter filter_;
 
@@ -211,6 +236,13 @@ private:
     std::vector<ShortSignature> shortSignatures_;
     unsigned shortSignatureShift_ = 64;
     uint32_t signatureLengths_ = 0;
+
+    /// Where a list has words of small alphabets and short words of large ones, and those pass the text by their
+    /// ends, they are a table of their own, and this one has the others. Its search then passes over the stretches of
+    /// a text that lie outside the units that stand for its own, from the lowest to the highest: a Chinese text in
+    /// English words, as the English text in the Chinese words.
+    std::unique_ptr<const LiteralTable> shortWords_;
+    UnitRange ownUnits_;
 };
 
 }  // namespace wd::services::key_word_control::signature_tree
