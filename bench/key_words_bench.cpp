@@ -90,20 +90,34 @@ const std::u16string& RussianFortunes() {
     return text;
 }
 
+/// The first `count` of `words`, or all of them.
+Words First(const Words& words, size_t count) {
+    return {words.begin(), words.begin() + std::min(count, words.size())};
+}
+
+/// The lower-case words of the dictionary whose length `isWanted`, in an order of their own.
+Words DictionaryWords(bool (*isWanted)(size_t length), unsigned seed) {
+    Words words;
+    std::istringstream lines(ReadFile(std::string(DictionaryFile)));
+    for (std::string line; std::getline(lines, line);) {
+        if (isWanted(line.size()) && std::ranges::all_of(line, [](char c) { return 'a' <= c && c <= 'z'; })) {
+            words.push_back(Wide(line));
+        }
+    }
+    std::ranges::shuffle(words, std::mt19937(seed));
+    return words;
+}
+
 /// Different lower-case words of six letters or more, in an order of their own.
 Words EnglishWords(size_t count) {
-    static const Words dictionary = [] {
-        Words words;
-        std::istringstream lines(ReadFile(std::string(DictionaryFile)));
-        for (std::string line; std::getline(lines, line);) {
-            if (line.size() >= 6 && std::ranges::all_of(line, [](char c) { return 'a' <= c && c <= 'z'; })) {
-                words.push_back(Wide(line));
-            }
-        }
-        std::ranges::shuffle(words, std::mt19937(1));
-        return words;
-    }();
-    return {dictionary.begin(), dictionary.begin() + std::min(count, dictionary.size())};
+    static const Words words = DictionaryWords([](size_t length) { return length >= 6; }, 1);
+    return First(words, count);
+}
+
+/// Different lower-case words of three or four letters, in an order of their own.
+Words ShortEnglishWords(size_t count) {
+    static const Words words = DictionaryWords([](size_t length) { return length == 3 || length == 4; }, 6);
+    return First(words, count);
 }
 
 bool IsChinese(char16_t unit) {
@@ -123,41 +137,33 @@ Words ChineseWords(size_t count) {
     return words;
 }
 
-/// Different words of five Cyrillic letters or more of the text, in an order of their own.
-Words RussianWords(size_t count) {
-    static const Words all = [] {
-        std::set<std::u16string> seen;
-        Words words;
-        std::u16string word;
-        for (const char16_t unit : RussianFortunes() + u' ') {
-            if (0x430 <= unit && unit <= 0x44f) {
-                word += unit;
-                continue;
-            }
-            if (word.size() >= 5 && seen.insert(word).second) words.push_back(word);
-            word.clear();
+/// The different words of Cyrillic letters of the Russian text whose length `isWanted`, in an order of their own.
+Words RussianWordsOfText(bool (*isWanted)(size_t length), unsigned seed) {
+    std::set<std::u16string> seen;
+    Words words;
+    std::u16string word;
+    for (const char16_t unit : RussianFortunes() + u' ') {
+        if (0x430 <= unit && unit <= 0x44f) {
+            word += unit;
+            continue;
         }
-        std::ranges::shuffle(words, std::mt19937(3));
-        return words;
-    }();
-    return {all.begin(), all.begin() + std::min(count, all.size())};
+        if (isWanted(word.size()) && seen.insert(word).second) words.push_back(word);
+        word.clear();
+    }
+    std::ranges::shuffle(words, std::mt19937(seed));
+    return words;
 }
 
-/// Different lower-case words of three or four letters, in an order of their own.
-Words ShortEnglishWords(size_t count) {
-    static const Words dictionary = [] {
-        Words words;
-        std::istringstream lines(ReadFile(std::string(DictionaryFile)));
-        for (std::string line; std::getline(lines, line);) {
-            if ((line.size() == 3 || line.size() == 4) &&
-                std::ranges::all_of(line, [](char c) { return 'a' <= c && c <= 'z'; })) {
-                words.push_back(Wide(line));
-            }
-        }
-        std::ranges::shuffle(words, std::mt19937(6));
-        return words;
-    }();
-    return {dictionary.begin(), dictionary.begin() + std::min(count, dictionary.size())};
+/// Different words of five Cyrillic letters or more of the text, in an order of their own.
+Words RussianWords(size_t count) {
+    static const Words words = RussianWordsOfText([](size_t length) { return length >= 5; }, 3);
+    return First(words, count);
+}
+
+/// Different words of three or four Cyrillic letters of the text, in an order of their own.
+Words ShortRussianWords(size_t count) {
+    static const Words words = RussianWordsOfText([](size_t length) { return length == 3 || length == 4; }, 8);
+    return First(words, count);
 }
 
 /// Different strings of four letters at random.
@@ -171,26 +177,6 @@ Words FourLetterStrings(size_t count) {
         if (seen.insert(word).second) words.push_back(word);
     }
     return words;
-}
-
-/// Different words of three or four Cyrillic letters of the text, in an order of their own.
-Words ShortRussianWords(size_t count) {
-    static const Words all = [] {
-        std::set<std::u16string> seen;
-        Words words;
-        std::u16string word;
-        for (const char16_t unit : RussianFortunes() + u' ') {
-            if (0x430 <= unit && unit <= 0x44f) {
-                word += unit;
-                continue;
-            }
-            if ((word.size() == 3 || word.size() == 4) && seen.insert(word).second) words.push_back(word);
-            word.clear();
-        }
-        std::ranges::shuffle(words, std::mt19937(8));
-        return words;
-    }();
-    return {all.begin(), all.begin() + std::min(count, all.size())};
 }
 
 /// Two-character words of 20,000 characters, and a text of those characters at random.

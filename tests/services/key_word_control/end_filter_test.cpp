@@ -1,3 +1,4 @@
+#include <array>
 #include <random>
 #include <vector>
 
@@ -56,6 +57,37 @@ TEST(EndFilter, VectorsAndUnitsTellTheSameEndsAndMissNone) {
             if (pairs == 1 && !withUnits) {
                 EXPECT_LT(passed, 30u);
             }
+        }
+    }
+}
+
+/// Both ways tell each unit of a block that lies in a range, its ends included, and none other: for ranges at either
+/// end of the units, within them, and of one unit.
+TEST(UnitRange, VectorsAndUnitsTellTheSameUnitsInRange) {
+    std::mt19937 random(8);
+    const struct {
+        char16_t lowest, highest;
+    } ranges[] = {{0, 0x7a}, {u'A', 0x212a}, {0x4e00, 0xffff}, {0, 0xffff}, {0x430, 0x430}};
+    for (const auto& [lowest, highest] : ranges) {
+        UnitRange byVectors, byUnits(false);
+        for (UnitRange* range : {&byVectors, &byUnits}) {
+            range->Add(highest);
+            range->Add(lowest);
+        }
+        for (int block = 0; block < 2000; ++block) {
+            // Units near the ends of the range, and anywhere.
+            std::array<char16_t, EndFilter::Block> units;
+            for (char16_t& unit : units) {
+                const int near = static_cast<int>(random() % 2 ? lowest : highest) + static_cast<int>(random() % 5) - 2;
+                unit = static_cast<char16_t>(random() % 3 ? near : static_cast<int>(random() % 65536));
+            }
+            uint32_t expected = 0;
+            for (size_t unit = 0; unit < units.size(); ++unit) {
+                expected |= uint32_t{lowest <= units[unit] && units[unit] <= highest} << unit;
+            }
+            ASSERT_EQ(byVectors.InRange(units.data(), units.size()), expected) << int{lowest} << ".." << int{highest};
+            ASSERT_EQ(byUnits.InRange(units.data(), units.size()), expected) << int{lowest} << ".." << int{highest};
+            ASSERT_EQ(byVectors.InRange(units.data(), 7), expected & 0x7f) << int{lowest} << ".." << int{highest};
         }
     }
 }
