@@ -437,13 +437,21 @@ TEST(LiteralTable, SearchesATextInEachScriptAsTheWordsOfThatScriptAlone) {
         size_t units;
     };
     const Script latin{u'a', 26}, cyrillic{0x430, 32}, chinese{0x4e00, 3000}, korean{0xac00, 2000};
+    // Words of 3 or 4 letters end in a few of the pairs that letters make, as English words do.
+    const auto endingAsEnglish = [&](size_t count) {
+        UnitTexts words = RandomWords(count, 1, 2, latin.first, latin.units, random);
+        for (Units& word : words)
+            word += {static_cast<char16_t>(u'a' + random() % 5), static_cast<char16_t>(u'n' + random() % 8)};
+        std::ranges::sort(words);
+        words.erase(std::ranges::unique(words).begin(), words.end());
+        return words;
+    };
     const struct {
         std::string name;
         Script smallScript, largeScript;
         UnitTexts small, large;
     } lists[] = {
-        {"300 Latin words of 3 or 4 letters and 20 Chinese words", latin, chinese,
-         RandomWords(300, 3, 4, latin.first, latin.units, random),
+        {"300 Latin words of 3 or 4 letters and 20 Chinese words", latin, chinese, endingAsEnglish(300),
          RandomWords(20, 2, 4, chinese.first, chinese.units, random)},
         {"100,000 strings of 4 letters and 300 Chinese words", latin, chinese,
          RandomWords(100'000, 4, 4, latin.first, latin.units, random),
