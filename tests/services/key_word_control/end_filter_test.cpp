@@ -88,6 +88,11 @@ TEST(UnitRange, VectorsAndUnitsTellTheSameUnitsInRange) {
             ASSERT_EQ(byVectors.InRange(units.data(), units.size()), expected) << int{lowest} << ".." << int{highest};
             ASSERT_EQ(byUnits.InRange(units.data(), units.size()), expected) << int{lowest} << ".." << int{highest};
             ASSERT_EQ(byVectors.InRange(units.data(), 7), expected & 0x7f) << int{lowest} << ".." << int{highest};
+            uint32_t ofBlocks[2] = {};
+            byVectors.InRangeOfBlocks(units.data(), units.size(), ofBlocks);
+            byUnits.InRangeOfBlocks(units.data(), units.size() - 3, &ofBlocks[1]);
+            ASSERT_EQ(ofBlocks[0], expected);
+            ASSERT_EQ(ofBlocks[1], expected & 0x1fffffff);
         }
     }
 }

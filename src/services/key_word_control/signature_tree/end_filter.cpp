@@ -118,6 +118,15 @@ uint32_t MayEndByVectors(const char16_t*, const uint32_t*, unsigned, const uint3
 
 UnitRange::UnitRange(bool mayUseVectors) : hasVectors_(mayUseVectors && HasAvx2()) {}
 
+void UnitRange::InRangeOfBlocks(const char16_t* units, size_t count, uint32_t* ofBlocks) const {
+    constexpr size_t Block = EndFilter::Block;
+    size_t block = 0;
+    if (hasVectors_) {
+        for (; block + Block <= count; block += Block) *ofBlocks++ = InRangeByVectors(units + block, lowest_, Span());
+    }
+    for (; block < count; block += Block) *ofBlocks++ = InRange(units + block, std::min(Block, count - block));
+}
+
 uint32_t UnitRange::InRange(const char16_t* units, size_t count) const {
     if (hasVectors_ && count == EndFilter::Block) return InRangeByVectors(units, lowest_, Span());
     uint32_t inRange = 0;

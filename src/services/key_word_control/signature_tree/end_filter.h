@@ -23,6 +23,9 @@ public:
     /// A bit for each of `count` units, at most `Block` of `EndFilter`, that lies in the range.
     uint32_t InRange(const char16_t* units, size_t count) const;
 
+    /// The same for each block of `Block` units of `count`, and for the units after the last.
+    void InRangeOfBlocks(const char16_t* units, size_t count, uint32_t* ofBlocks) const;
+
     char16_t Lowest() const { return lowest_; }
     /// From the lowest, and so below the lowest for an empty range, whose span is all units but one.
     char16_t Span() const { return static_cast<char16_t>(highest_ - lowest_); }

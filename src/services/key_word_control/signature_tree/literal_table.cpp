@@ -490,9 +490,7 @@ void LiteralTable::SearchByStretches(Handle& state, std::span<const char16_t> te
     if (skipLength_ != 0) return SearchBySkipping(state, text, hits, work);
     constexpr size_t Block = EndFilter::Block;
     std::vector<uint32_t> ownUnits((text.size() + Block - 1) / Block);
-    for (size_t block = 0; block < ownUnits.size(); ++block) {
-        ownUnits[block] = ownUnits_.InRange(text.data() + block * Block, std::min(Block, text.size() - block * Block));
-    }
+    ownUnits_.InRangeOfBlocks(text.data(), text.size(), ownUnits.data());
     // Where each quarter of a block has one, as in a text of words among spaces.
     const auto isDense = [&](size_t block) {
         if (block >= ownUnits.size()) return false;
