@@ -20,9 +20,7 @@ void Allocator::Free(void* block) {
 }
 
 Allocator::Counts& Allocator::OwnCounts() {
-    static std::atomic<size_t> threads = 0;
-    thread_local const size_t thread = threads++;
-    return counts_[thread % counts_.size()];
+    return counts_[detail::ThreadNumber() % counts_.size()];
 }
 
 size_t Allocator::Sum(std::atomic<size_t> Counts::*count) const {

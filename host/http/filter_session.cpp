@@ -20,7 +20,7 @@ ResultCode Give(T& object, Interface** out) {
     return Ok;
 }
 
-class Connection : public Resident<IConnection, IUrl> {
+class Connection : public Scoped<IConnection, IUrl> {
 public:
     explicit Connection(const Exchange& exchange) : exchange_(exchange) {}
 
@@ -42,7 +42,7 @@ private:
 };
 
 template <class IHeader, class Kind>
-class Header : public Resident<IHeader> {
+class Header : public Scoped<IHeader> {
 public:
     explicit Header(Kind& message) : message_(message) {}
 
@@ -70,7 +70,7 @@ struct RequestHeader : Header<IRequestMessageHeader, Request> {
 };
 
 /// Takes a filter's orders about its message.
-class Steering : public Resident<ISessionController, IDataModifier> {
+class Steering : public Scoped<ISessionController, IDataModifier> {
 public:
     Steering(Exchange& exchange, Message& message) : exchange_(exchange), message_(message) {}
 
@@ -144,7 +144,7 @@ private:
 };
 
 template <class ISession>
-class Session : public Resident<ISession> {
+class Session : public Scoped<ISession> {
 public:
     Session(Exchange& exchange, Message& message)
         : message_(message), connection_(exchange), requestHeader_(exchange.request), steering_(exchange, message) {}

@@ -13,7 +13,7 @@ using qor::ResultCode;
 using qor::WString;
 
 /// One line, which the setters change in place.
-class Event : public Resident<IEventProperties> {
+class Event : public Scoped<IEventProperties> {
 public:
     explicit Event(std::string& line) : line_(line) { IndexValues(); }
 

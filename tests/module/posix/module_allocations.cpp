@@ -100,8 +100,11 @@ bool IsForModule(uintptr_t caller) {
 /// Set while a request is passed on, so that a definition that calls another form is counted once.
 thread_local bool isPassingOn = false;
 
+thread_local bool isOutOfMemory = false;
+
 /// Whether to refuse a request made from `caller`.
 bool Refuses(const void* caller) {
+    if (isOutOfMemory) return true;
     if (isPassingOn || !watch.isCounting.load(std::memory_order_acquire) ||
         !IsForModule(reinterpret_cast<uintptr_t>(caller))) {
         return false;
@@ -157,6 +160,14 @@ ModuleAllocations::~ModuleAllocations() {
 
 size_t ModuleAllocations::Requests() const {
     return watch.requests;
+}
+
+NoMemory::NoMemory() {
+    isOutOfMemory = true;
+}
+
+NoMemory::~NoMemory() {
+    isOutOfMemory = false;
 }
 
 }  // namespace tests

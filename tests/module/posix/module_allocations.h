@@ -27,4 +27,14 @@ public:
     size_t Requests() const;
 };
 
+/// While it lives, every request of `operator new` that this thread makes is refused, the host's and the test's too:
+/// the memory is gone, not only the library's share of it.
+class NoMemory {
+public:
+    NoMemory();
+    ~NoMemory();
+    NoMemory(const NoMemory&) = delete;
+    NoMemory& operator=(const NoMemory&) = delete;
+};
+
 }  // namespace tests
