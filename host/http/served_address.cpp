@@ -7,8 +7,6 @@
 #include <ranges>
 #include <vector>
 
-#include <boost/algorithm/string/join.hpp>
-
 #include "qor/network/escapes.h"
 #include "qor/text/ascii.h"
 
@@ -110,15 +108,14 @@ std::string ServedHost(std::string_view host) {
 
 std::string ServedPath(std::string_view path) {
     const std::string escaped = qor::network::EscapeAsSent(path, qor::network::PathEscapes);
-    std::vector<std::string> segments;
+    std::string served;  // the segments kept, none of them empty, each after a slash but the first
     bool endsWithSlash = false;
     for (const auto range : std::views::split(std::string_view(escaped), '/')) {
         const std::string_view segment(range.begin(), range.end());
         endsWithSlash = segment.empty() || segment == "." || segment == "..";
-        if (segment == ".." && !segments.empty()) segments.pop_back();
-        if (!endsWithSlash) segments.emplace_back(segment);
+        if (const size_t last = served.rfind('/'); segment == "..") served.erase(last == served.npos ? 0 : last);
+        if (!endsWithSlash) served.append(served.empty() ? "" : "/").append(segment);
     }
-    std::string served = boost::algorithm::join(segments, "/");
     if (endsWithSlash && !served.empty()) served += '/';
     return served;
 }
