@@ -10,10 +10,10 @@
 
 namespace host {
 namespace detail {
-size_t ThreadNumber() {
+
+size_t NewThreadNumber() {
     static std::atomic<size_t> threads = 0;
-    thread_local const size_t thread = threads++;
-    return thread;
+    return threads++;
 }
 
 Standing SharedTally::Now() const {

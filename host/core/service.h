@@ -32,9 +32,16 @@ private:
 
 namespace detail {
 
+size_t NewThreadNumber();
+inline constinit thread_local size_t threadNumber = SIZE_MAX;  ///< Until the thread first asks.
+
 /// This thread's number, from 0 in the order in which threads first ask: for counts that threads keep apart, so that
 /// they do not queue for one cache line.
-size_t ThreadNumber();
+inline size_t ThreadNumber() {
+    if (threadNumber == SIZE_MAX) [[unlikely]]
+        threadNumber = NewThreadNumber();
+    return threadNumber;
+}
 
 /// How an object stands with its references when the ledger looks. The first is its owner's.
 struct Standing {
