@@ -484,8 +484,8 @@ KEY_WORD_BENCHMARKS(ShortRussianAndChinese, "ShortRussianAndChinese", ->Arg(320)
 KEY_WORD_BENCHMARKS(ChineseEnds, "ChineseEnds", ->Arg(20000));
 KEY_WORD_BENCHMARKS(ChainedChinese, "ChainedChinese", ->Arg(20000));
 BENCHMARK_CAPTURE(ServiceSearch, PlainChinese, PlainChinese)->Name("KeyWordSearchPlainChinese")->Arg(20);
-BENCHMARK_CAPTURE(ServiceSearch, ShortEnglishEnds, ShortEnglishEnds)->Name("KeyWordSearchShortEnglishEnds")->Arg(300);
-BENCHMARK_CAPTURE(ServiceSearch, FourLetterEnds, FourLetterEnds)->Name("KeyWordSearchFourLetterEnds")->Arg(100000);
+KEY_WORD_BENCHMARKS(ShortEnglishEnds, "ShortEnglishEnds", ->Arg(300));
+KEY_WORD_BENCHMARKS(FourLetterEnds, "FourLetterEnds", ->Arg(100000));
 
 void KeyWordEveryLine(State& state) {
     const Words words = EnglishWords(30'000);
@@ -608,6 +608,11 @@ const bench::Ratio speeds[] = {
      "KeyWordHyperscanChineseEnds/20000", "KeyWordSearchChineseEnds/20000", bench::AtLeast{1}},
     {"key words: the same over their words of two chained, where nearly every unit ends one",
      "KeyWordHyperscanChainedChinese/20000", "KeyWordSearchChainedChinese/20000", bench::AtLeast{1}},
+    {"key words: the same, 300 English words of 3 or 4 letters over the last two letters of such words",
+     "KeyWordHyperscanShortEnglishEnds/300", "KeyWordSearchShortEnglishEnds/300", bench::AtLeast{1}},
+    {"key words: the same, 100,000 strings of 4 letters over the last two letters of each, where one unit in five "
+     "ends one",
+     "KeyWordHyperscanFourLetterEnds/100000", "KeyWordSearchFourLetterEnds/100000", bench::AtLeast{1}},
 };
 
 /// The time that a list takes to be ready for its first search.

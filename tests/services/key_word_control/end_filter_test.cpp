@@ -1,4 +1,6 @@
 #include <array>
+#include <bit>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -11,53 +13,109 @@ namespace wd::services::key_word_control::signature_tree {
 namespace {
 
 /// Neither way of looking at a block misses an end, and vectors pass no more than units: over lists of each size,
-/// texts of units from every part of the range, with and without units that are signatures.
+/// texts of units from every part of the range, with and without units that are signatures, and with pairs that are
+/// signatures and that end longer ones. Neither way of telling the ends of a block among those that may end misses one
+/// either, and both tell the same.
 TEST(EndFilter, VectorsAndUnitsTellTheSameEndsAndMissNone) {
     if (!HasAvx2()) GTEST_SKIP() << "the processor has no AVX2";
     std::mt19937 random(7);
     for (const size_t pairs : {1, 100, 5'000, 200'000}) {
         for (const bool withUnits : {false, true}) {
-            EndFilter byVectors(pairs), byUnits(pairs, false);
+            EndFilter byVectors(pairs, pairs), byUnits(pairs, pairs, false);
             // Units from a few hundred, so that texts hold many added pairs, and from anywhere; in every other stretch
             // only units below all those at which pairs are added, as in a text of another script.
             const auto unit = [&](size_t at) {
                 if (at / 64 % 2 != 0) return static_cast<char16_t>(random() % 0xfe00);
                 return static_cast<char16_t>(random() % 2 ? 0xfe00 + random() % 300 : random() % 65536);
             };
-            std::vector<char16_t> text(32 * 1024 + 1);
+            std::vector<char16_t> text(32 * 1024 + 2);
             for (size_t at = 0; at < text.size(); ++at) text[at] = unit(at);
-            std::vector<bool> isEnd(text.size());
+            // What ends at each unit: a signature of one unit, of two, or a longer one.
+            enum End : uint8_t { None, Unit, Pair, Longer };
+            std::vector<End> ends(text.size(), None);
             for (size_t added = 0; added < pairs; ++added) {
-                size_t at = 1 + random() % (text.size() - 1);
-                while (text[at] < 0xfe00) at = 1 + random() % (text.size() - 1);
-                const bool isUnit = withUnits && added % 8 == 0;
+                size_t at = 2 + random() % (text.size() - 2);
+                while (text[at] < 0xfe00) at = 2 + random() % (text.size() - 2);
+                const End end = withUnits && added % 8 == 0 ? Unit : added % 2 ? Pair : Longer;
                 for (EndFilter* filter : {&byVectors, &byUnits}) {
-                    isUnit ? filter->AddUnit(text[at]) : filter->AddPair(EndFilter::PairOf(text[at - 1], text[at]));
+                    const uint32_t pair = EndFilter::PairOf(text[at - 1], text[at]);
+                    end == Unit   ? filter->AddUnit(text[at])
+                    : end == Pair ? filter->AddPair(pair)
+                                  : filter->AddEndOfLonger(text[at - 2], pair);
                 }
-                isEnd[at] = true;
+                ends[at] = end;
             }
             size_t passed = 0;
-            for (size_t block = 1; block + EndFilter::Block <= text.size(); block += EndFilter::Block) {
+            for (size_t block = 2; block + EndFilter::Block <= text.size(); block += EndFilter::Block) {
                 // Vectors also pass over a stretch that lies below every end.
-                const uint32_t ends = byVectors.MayEndInBlock(&text[block]);
-                const uint32_t endsByUnits = byUnits.MayEndInBlock(&text[block]);
-                ASSERT_EQ(ends & ~endsByUnits, 0u) << pairs << " pairs, block at " << block;
-                ASSERT_EQ(endsByUnits, byUnits.MayEndInPart(&text[block], EndFilter::Block));
+                const uint32_t mayEnd = byVectors.MayEndInBlock(&text[block]);
+                const uint32_t mayEndByUnits = byUnits.MayEndInBlock(&text[block]);
+                ASSERT_EQ(mayEnd & ~mayEndByUnits, 0u) << pairs << " pairs, block at " << block;
+                ASSERT_EQ(mayEndByUnits, byUnits.MayEndInPart(&text[block], EndFilter::Block));
                 if (block / 64 % 2 == 0 && (block + EndFilter::Block - 1) / 64 % 2 == 0) {
-                    ASSERT_EQ(ends, endsByUnits) << pairs << " pairs, block at " << block;
+                    ASSERT_EQ(mayEnd, mayEndByUnits) << pairs << " pairs, block at " << block;
                 }
+                const EndFilter::Ends endIn = byVectors.EndIn(&text[block], mayEnd);
+                const EndFilter::Ends endInByUnits = byUnits.EndIn(&text[block], mayEnd);
+                ASSERT_EQ(endIn.all, endInByUnits.all) << pairs << " pairs, block at " << block;
+                ASSERT_EQ(endIn.ofLonger, endInByUnits.ofLonger) << pairs << " pairs, block at " << block;
+                ASSERT_EQ(endIn.all & ~mayEnd, 0u);
+                ASSERT_EQ(endIn.ofLonger & ~endIn.all, 0u);
                 for (size_t unit = 0; unit < EndFilter::Block; ++unit) {
-                    if (isEnd[block + unit]) {
-                        ASSERT_TRUE(ends >> unit & 1) << pairs << " pairs, at " << block + unit;
+                    const End end = ends[block + unit];
+                    if (end == None) continue;
+                    ASSERT_TRUE(mayEnd >> unit & 1) << pairs << " pairs, at " << block + unit;
+                    ASSERT_TRUE(endIn.all >> unit & 1) << pairs << " pairs, at " << block + unit;
+                    if (end == Longer) {
+                        ASSERT_TRUE(endIn.ofLonger >> unit & 1) << pairs << " pairs, at " << block + unit;
                     }
                 }
-                passed += std::popcount(ends);
+                passed += std::popcount(mayEnd);
             }
             // With one pair, a pair that is not it rarely passes.
             if (pairs == 1 && !withUnits) {
                 EXPECT_LT(passed, 30u);
             }
         }
+    }
+}
+
+/// The ends of longer signatures after other units than theirs pass a block's look at its pairs, and then pass as
+/// little as any three units; a pair that is a signature passes both, after any unit.
+TEST(EndFilter, TellsTheEndsOfLongerSignaturesByTheirThreeUnits) {
+    for (const bool byVectors : {true, false}) {
+        constexpr size_t Ends = 5'000;
+        EndFilter filter(2 * Ends, Ends, byVectors);
+        std::mt19937 random(9);
+        std::vector<uint32_t> endsOfLonger;
+        for (size_t added = 0; added < Ends; ++added) {
+            const auto pair = EndFilter::PairOf(static_cast<char16_t>(0x4e00 + random() % 20'000),
+                                                static_cast<char16_t>(0x4e00 + random() % 20'000));
+            filter.AddEndOfLonger(static_cast<char16_t>(0x4e00 + random() % 20'000), pair);
+            endsOfLonger.push_back(pair);
+        }
+        const uint32_t signature = EndFilter::PairOf(u'a', u'b');
+        filter.AddPair(signature);
+        // Three units at a time, a unit at random and a pair that ends a longer signature, so that a pair ends at
+        // every other unit; and the signature at the last.
+        std::vector<char16_t> text(2 + 1024 * EndFilter::Block);
+        for (size_t at = 2; at + 2 < text.size(); at += 3) {
+            text[at] = static_cast<char16_t>(0x4e00 + random() % 20'000);
+            const uint32_t pair = endsOfLonger[random() % Ends];
+            std::memcpy(&text[at + 1], &pair, sizeof pair);
+        }
+        std::memcpy(&text[text.size() - 2], &signature, sizeof signature);
+        size_t mayEnd = 0, endIn = 0;
+        uint32_t last = 0;
+        for (size_t block = 2; block + EndFilter::Block <= text.size(); block += EndFilter::Block) {
+            const uint32_t ends = filter.MayEndInBlock(&text[block]);
+            mayEnd += std::popcount(ends);
+            last = filter.EndIn(&text[block], ends).all;
+            endIn += std::popcount(last);
+        }
+        EXPECT_GT(mayEnd, text.size() / 3) << byVectors;
+        EXPECT_LT(endIn, text.size() / 100) << byVectors;
+        EXPECT_TRUE(last >> (EndFilter::Block - 1) & 1) << byVectors;
     }
 }
 
@@ -100,7 +158,7 @@ TEST(UnitRange, VectorsAndUnitsTellTheSameUnitsInRange) {
 /// A pair or a unit that ends at the lowest unit of all is found in a stretch of nothing else.
 TEST(EndFilter, FindsAnEndAtTheLowestUnit) {
     for (const bool byVectors : {true, false}) {
-        EndFilter pair(1, byVectors), unit(1, byVectors);
+        EndFilter pair(1, 0, byVectors), unit(1, 0, byVectors);
         pair.AddPair(EndFilter::PairOf(u'a', 0));
         unit.AddUnit(0);
         std::vector<char16_t> text(1 + EndFilter::Block, 0);

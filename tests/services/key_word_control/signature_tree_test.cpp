@@ -1,3 +1,4 @@
+#include <map>
 #include <random>
 #include <set>
 #include <unordered_map>
@@ -499,6 +500,63 @@ TEST(LiteralTable, SearchesATextInEachScriptAsTheWordsOfThatScriptAlone) {
                     LiteralTable::Derive(*tree.context, folding.get(), LiteralTable::MaxRowBytes, skipLength);
                 EXPECT_EQ(Search(*searched, chunks), expected) << name << ", " << skipLength;
             }
+        }
+    }
+}
+
+/// A text made of the last two characters of a list's words of three and four ends a word's pair at every other unit;
+/// the characters before those pairs tell which are worth a look-up, so a search looks up little more than where a
+/// word ends. So it does with case folded, and where every unit ends a word of two; and it finds what a naive search
+/// finds.
+TEST(LiteralTable, LooksUpTheEndsOfLongerWordsOnlyWhereTheUnitBeforeFits) {
+    std::mt19937 random(10);
+    const auto folding = LowerCase();
+    const struct {
+        std::string name;
+        UnitTexts words;
+        bool isCased;
+    } lists[] = {
+        {"5,000 Chinese words of 2 to 4", RandomWords(5'000, 2, 4, 0x4e00, 3000, random), false},
+        {"2,000 Chinese words of 2 to 4, and of one", RandomWords(2'000, 1, 4, 0x4e00, 3000, random), false},
+        {"ten Latin words of 3 or 4", RandomWords(10, 3, 4, u'a', 26, random), true},
+    };
+    for (const auto& [name, words, isCased] : lists) {
+        const Tree tree(SignaturesOf(words));
+        const auto table = LiteralTable::Derive(*tree.context, folding.get());
+        ASSERT_TRUE(table && table->Skips()) << name;
+        // The ends of the longer words one after the other, and the words of two chained where one begins with the
+        // unit that ends the one before.
+        Units ends, chained;
+        while (ends.size() < 100'000) {
+            const Units& word = words[random() % words.size()];
+            if (word.size() < 3) continue;
+            Units end = word.substr(word.size() - 2);
+            const size_t cased = random() % 4;
+            if (isCased && cased < end.size()) end[cased] = UpperCase(end[cased]);
+            ends += end;
+        }
+        std::map<char16_t, UnitTexts> twoUnitWords;
+        for (const Units& word : words) {
+            if (word.size() == 2) twoUnitWords[word[0]].push_back(word);
+        }
+        for (auto next = twoUnitWords.begin(); !twoUnitWords.empty() && chained.size() < 100'000;) {
+            chained += next->second[random() % next->second.size()][1];
+            next = twoUnitWords.find(chained.back());
+            if (next == twoUnitWords.end()) next = std::next(twoUnitWords.begin(), random() % twoUnitWords.size());
+        }
+        for (const Units* text : {&ends, &chained}) {
+            if (text->empty()) continue;
+            Units folded = *text;
+            for (char16_t& unit : folded) unit = (*folding)[unit];
+            const Hits expected = SearchNaively(words, folded);
+            std::set<size_t> endsOfWords;
+            for (const auto& [id, end] : expected) endsOfWords.insert(end);
+            const UnitTexts chunks = Cut(*text, random);
+            LiteralTable::Work work;
+            LiteralTable::State state = LiteralTable::Start;
+            for (const Units& chunk : chunks) table->Search(state, chunk, &work);
+            EXPECT_LE(work.lookUps, endsOfWords.size() + text->size() / 50) << name << (text == &ends ? ", ends" : "");
+            EXPECT_EQ(Search(*table, chunks), expected) << name;
         }
     }
 }

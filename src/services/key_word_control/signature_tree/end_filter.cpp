@@ -13,8 +13,16 @@
 namespace wd::services::key_word_control::signature_tree {
 namespace {
 
-constexpr uint32_t WordHash = 0x9e3779b1u, BitHash = 0x85ebca77u;
-/// Where the bit hash gives the places of a pair's two bits in its word: five bits each.
+/// The words of a filter, as `EndFilter` has them.
+struct Words {
+    const uint32_t* ofPairs;
+    unsigned pairShift;
+    const uint32_t* ofUnits;  ///< Null where no unit is a signature.
+    const uint32_t* ofThrees = nullptr;
+    unsigned threeShift = 32;
+};
+
+/// Where a hash gives the places of two bits in a word: five bits each.
 constexpr unsigned FirstBit = 27, SecondBit = 22;
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -28,17 +36,28 @@ constexpr std::array<uint16_t, 256> EvenBits = [] {
     return spread;
 }();
 
-/// A bit for each of eight pairs, as `EndFilter` tells them.
-[[gnu::target("avx2"), gnu::always_inline]] inline uint32_t PairsMayEnd(__m256i pairs, const uint32_t* words,
-                                                                        __m128i shift) {
-    const __m256i index =
-        _mm256_srl_epi32(_mm256_mullo_epi32(pairs, _mm256_set1_epi32(static_cast<int>(WordHash))), shift);
-    const __m256i word = _mm256_i32gather_epi32(reinterpret_cast<const int*>(words), index, 4);
-    const __m256i hash = _mm256_mullo_epi32(pairs, _mm256_set1_epi32(static_cast<int>(BitHash)));
+/// Of each 32-bit lane, whether both bits that a hash names are set in its word, in its lowest bit.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i HasBoth(__m256i word, __m256i hash) {
     const __m256i first = _mm256_srli_epi32(hash, FirstBit);
     const __m256i second = _mm256_and_si256(_mm256_srli_epi32(hash, SecondBit), _mm256_set1_epi32(31));
-    const __m256i both = _mm256_and_si256(_mm256_srlv_epi32(word, first), _mm256_srlv_epi32(word, second));
-    return static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_slli_epi32(both, 31))));
+    return _mm256_and_si256(_mm256_srlv_epi32(word, first), _mm256_srlv_epi32(word, second));
+}
+
+/// The lowest bit of each 32-bit lane.
+[[gnu::target("avx2"), gnu::always_inline]] inline uint32_t LowestBits(__m256i lanes) {
+    return static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_slli_epi32(lanes, 31))));
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Times(__m256i lanes, uint32_t factor) {
+    return _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(factor)));
+}
+
+/// A bit for each of eight pairs at which a signature may end.
+[[gnu::target("avx2"), gnu::always_inline]] inline uint32_t PairsMayEnd(__m256i pairs, const Words& words) {
+    const __m256i index =
+        _mm256_srl_epi32(Times(pairs, EndFilter::WordHash), _mm_cvtsi32_si128(static_cast<int>(words.pairShift)));
+    const __m256i word = _mm256_i32gather_epi32(reinterpret_cast<const int*>(words.ofPairs), index, 4);
+    return LowestBits(HasBoth(word, Times(pairs, EndFilter::EndHash)));
 }
 
 /// A bit for each of eight units, one in the low half of each 32-bit lane.
@@ -81,10 +100,8 @@ constexpr std::array<uint16_t, 256> EvenBits = [] {
 
 /// The block in two halves of sixteen units. In each, the pairs that end at its even units are those of the units
 /// from the one before it, read as 32-bit lanes, and those that end at its odd units those from its first.
-[[gnu::target("avx2")]] uint32_t MayEndByVectors(const char16_t* units, const uint32_t* words, unsigned shift,
-                                                 const uint32_t* unitWords, const UnitRange& endUnits) {
+[[gnu::target("avx2")]] uint32_t MayEndByVectors(const char16_t* units, const Words& words, const UnitRange& endUnits) {
     static_assert(EndFilter::Block == 32);
-    const __m128i wordShift = _mm_cvtsi32_si128(static_cast<int>(shift));
     const __m256i lowestEnd = _mm256_set1_epi16(static_cast<short>(endUnits.Lowest()));
     const __m256i endSpan = _mm256_set1_epi16(static_cast<short>(endUnits.Span()));
     uint32_t ends = 0;
@@ -94,10 +111,43 @@ constexpr std::array<uint16_t, 256> EvenBits = [] {
         const __m256i own = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
         // Where every unit lies below or above those at which anything ends, as a text in another script, none can.
         if (!HasAnyInRange(own, lowestEnd, endSpan)) continue;
-        uint32_t ofHalf = EvenBits[PairsMayEnd(before, words, wordShift)] | EvenBits[PairsMayEnd(own, words, wordShift)]
-                                                                                << 1;
-        if (unitWords) ofHalf |= UnitsAreSignatures(own, unitWords);
+        uint32_t ofHalf = EvenBits[PairsMayEnd(before, words)] | EvenBits[PairsMayEnd(own, words)] << 1;
+        if (words.ofUnits) ofHalf |= UnitsAreSignatures(own, words.ofUnits);
         ends |= ofHalf << 16 * half;
+    }
+    return ends;
+}
+
+/// Of eight keys of the second filter, in the lowest bit of each lane, whether it has them.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i AreInThrees(__m256i keys, const Words& words) {
+    const __m256i index = _mm256_srl_epi32(keys, _mm_cvtsi32_si128(static_cast<int>(words.threeShift)));
+    const __m256i word = _mm256_i32gather_epi32(reinterpret_cast<const int*>(words.ofThrees), index, 4);
+    return HasBoth(word, Times(keys, EndFilter::BitHash));
+}
+
+/// Of eight pairs, with the units before them in the low halves of `befores`: by the second filter, a bit for each
+/// that is a signature or whose three units may end a longer one, and for each of the last.
+[[gnu::target("avx2"), gnu::always_inline]] inline EndFilter::Ends ThreesMayEnd(__m256i pairs, __m256i befores,
+                                                                                const Words& words) {
+    const __m256i firsts = _mm256_and_si256(befores, _mm256_set1_epi32(0xffff));
+    const __m256i endsLonger =
+        AreInThrees(_mm256_xor_si256(Times(pairs, EndFilter::ThreeHash), Times(firsts, EndFilter::WordHash)), words);
+    const __m256i either = _mm256_or_si256(AreInThrees(Times(pairs, EndFilter::PairHash), words), endsLonger);
+    return {LowestBits(either), LowestBits(endsLonger)};
+}
+
+[[gnu::target("avx2")]] EndFilter::Ends EndInByVectors(const char16_t* units, const Words& words) {
+    EndFilter::Ends ends{0, 0};
+    for (size_t half = 0; half < 2; ++half) {
+        const char16_t* const at = units + 16 * half;
+        const __m256i twoBefore = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 2));
+        const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 1));
+        const __m256i own = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        const EndFilter::Ends even = ThreesMayEnd(before, twoBefore, words), odd = ThreesMayEnd(own, before, words);
+        uint32_t all = EvenBits[even.all] | EvenBits[odd.all] << 1;
+        if (words.ofUnits) all |= UnitsAreSignatures(own, words.ofUnits);
+        ends.all |= all << 16 * half;
+        ends.ofLonger |= (EvenBits[even.ofLonger] | EvenBits[odd.ofLonger] << 1) << 16 * half;
     }
     return ends;
 }
@@ -108,8 +158,12 @@ uint32_t InRangeByVectors(const char16_t*, char16_t, char16_t) {
     return 0;
 }
 
-uint32_t MayEndByVectors(const char16_t*, const uint32_t*, unsigned, const uint32_t*, const UnitRange&) {
+uint32_t MayEndByVectors(const char16_t*, const Words&, const UnitRange&) {
     return 0;
+}
+
+EndFilter::Ends EndInByVectors(const char16_t*, const Words&) {
+    return {0, 0};
 }
 
 #endif
@@ -136,36 +190,58 @@ uint32_t UnitRange::InRange(const char16_t* units, size_t count) const {
     return inRange;
 }
 
-EndFilter::EndFilter(size_t pairs, bool mayUseVectors) : ends_(mayUseVectors), hasVectors_(mayUseVectors && HasAvx2()) {
-    constexpr size_t BitsForEachPair = 32, FewestWords = 128, MostWords = size_t{1} << 19;
-    const size_t words =
-        std::clamp(std::bit_ceil(std::max<size_t>(pairs, 1) * BitsForEachPair / 32), FewestWords, MostWords);
-    words_.assign(words, 0);
-    shift_ = 32 - std::countr_zero(words);
+EndFilter::EndFilter(size_t pairs, size_t threes, bool mayUseVectors)
+    : ends_(mayUseVectors), hasVectors_(mayUseVectors && HasAvx2()) {
+    const auto wordsFor = [](size_t count) {
+        constexpr size_t BitsForEach = 32, FewestWords = 128, MostWords = size_t{1} << 19;
+        return std::clamp(std::bit_ceil(std::max<size_t>(count, 1) * BitsForEach / 32), FewestWords, MostWords);
+    };
+    words_.assign(wordsFor(pairs), 0);
+    shift_ = 32 - std::countr_zero(words_.size());
+    if (threes == 0) return;
+    threes_.assign(wordsFor(threes + pairs), 0);
+    threeShift_ = 32 - std::countr_zero(threes_.size());
 }
 
-size_t EndFilter::WordOf(uint32_t pair) const {
-    return pair * WordHash >> shift_;
-}
-
-uint32_t EndFilter::BitsOf(uint32_t pair) {
-    const uint32_t hash = pair * BitHash;
+uint32_t EndFilter::BitsOf(uint32_t hash) {
     return uint32_t{1} << (hash >> FirstBit) | uint32_t{1} << (hash >> SecondBit & 31);
 }
 
 inline uint32_t EndFilter::MayEndAt(const char16_t* unit) const {
-    uint32_t pair;
-    std::memcpy(&pair, unit - 1, sizeof pair);
-    static_assert(std::endian::native == std::endian::little);
-    const uint32_t bits = BitsOf(pair);
-    uint32_t found = (words_[WordOf(pair)] & bits) == bits;
+    const uint32_t pair = PairAt(unit);
+    const uint32_t word = words_[WordOf(pair)];
+    uint32_t found = HasBoth(word, BitsOf(pair * EndHash));
     if (hasUnits_) found |= units_[*unit / 32] >> *unit % 32 & 1;
     return found;
 }
 
+EndFilter::Ends EndFilter::EndIn(const char16_t* units, uint32_t mayEnd) const {
+    if (threes_.empty()) return {mayEnd, 0};
+    if (hasVectors_) {
+        const Words words{words_.data(), shift_, hasUnits_ ? units_.data() : nullptr, threes_.data(), threeShift_};
+        const Ends ends = EndInByVectors(units, words);
+        return {ends.all & mayEnd, ends.ofLonger & mayEnd};
+    }
+    Ends ends{mayEnd, 0};
+    for (; mayEnd != 0; mayEnd &= mayEnd - 1) {
+        const auto at = static_cast<unsigned>(std::countr_zero(mayEnd));
+        const char16_t* const unit = units + at;
+        const uint32_t pair = PairAt(unit);
+        const uint32_t endsLonger = IsInThrees(ThreeOf(unit[-2], pair));
+        const uint32_t isEnd =
+            endsLonger | IsInThrees(pair * PairHash) | (hasUnits_ ? units_[*unit / 32] >> *unit % 32 & 1 : 0);
+        ends.all &= ~((isEnd ^ 1) << at);
+        ends.ofLonger |= endsLonger << at;
+    }
+    return ends;
+}
+
 uint32_t EndFilter::MayEndInBlock(const char16_t* units) const {
     if (ends_.IsEmpty()) return 0;
-    if (hasVectors_) return MayEndByVectors(units, words_.data(), shift_, hasUnits_ ? units_.data() : nullptr, ends_);
+    if (hasVectors_) {
+        const Words words{words_.data(), shift_, hasUnits_ ? units_.data() : nullptr};
+        return MayEndByVectors(units, words, ends_);
+    }
     if (ends_.InRange(units, Block) == 0) return 0;
     uint32_t ends = 0;
 #pragma GCC unroll 32

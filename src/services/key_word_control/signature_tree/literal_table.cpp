@@ -298,8 +298,10 @@ void LiteralTable::ChooseSkipping(const Trie& trie, std::span<const uint16_t> ow
             classesOf[child] = classesOf[state] << 16 | ownClasses[trie.vertices[child].unit];
         }
     }
-    // The pairs of classes that end a signature of two units or more, and the units that are signatures.
-    std::vector<uint32_t> ends;
+    // The pairs of classes that end a signature of two units or more, and of those the signatures of two and the last
+    // three of the longer ones, and the units that are signatures.
+    std::vector<uint32_t> ends, pairSignatures;
+    std::vector<uint64_t> endsOfLonger;
     std::vector<const Trie::Vertex*> signatures;
     std::vector<char16_t> oneUnitSignatures;
     for (const Trie::Vertex& vertex : trie.vertices) {
@@ -308,37 +310,56 @@ void LiteralTable::ChooseSkipping(const Trie& trie, std::span<const uint16_t> ow
         const uint64_t classes = classesOf[&vertex - trie.vertices.data()];
         if (vertex.depth == 1) {
             std::ranges::copy(spellings(static_cast<uint16_t>(classes)), std::back_inserter(oneUnitSignatures));
+            continue;
+        }
+        ends.push_back(static_cast<uint32_t>(classes));
+        if (vertex.depth == 2) {
+            pairSignatures.push_back(static_cast<uint32_t>(classes));
         } else {
-            ends.push_back(static_cast<uint32_t>(classes));
+            endsOfLonger.push_back(classes & 0xffff'ffff'ffff);
         }
     }
-    std::ranges::sort(ends);
-    ends.erase(std::ranges::unique(ends).begin(), ends.end());
-    const auto spellingsOfPair = [&](uint32_t classes) {
-        return std::pair(spellings(static_cast<uint16_t>(classes >> 16)), spellings(static_cast<uint16_t>(classes)));
+    const auto sortOut = [](auto& classes) {
+        std::ranges::sort(classes);
+        classes.erase(std::ranges::unique(classes).begin(), classes.end());
     };
-    uint64_t speltEnds = 0;
-    for (const uint32_t end : ends) {
-        const auto [first, second] = spellingsOfPair(end);
-        speltEnds += uint64_t{first.size()} * second.size();
+    sortOut(ends);
+    sortOut(pairSignatures);
+    sortOut(endsOfLonger);
+    const auto spellingsOf = [&](uint64_t classes, uint32_t unit) {
+        return spellings(static_cast<uint16_t>(classes >> 16 * unit));
+    };
+    uint64_t speltEnds = 0, speltThrees = 0;
+    for (const uint32_t end : ends) speltEnds += uint64_t{spellingsOf(end, 1).size()} * spellingsOf(end, 0).size();
+    for (const uint64_t end : endsOfLonger) {
+        speltThrees += uint64_t{spellingsOf(end, 2).size()} * spellingsOf(end, 1).size() * spellingsOf(end, 0).size();
     }
     const uint64_t textUnits = textClasses.size() - spellings(OtherUnits).size();
     if (speltEnds * SparseEnds > textUnits * textUnits) return;
 
-    endFilter_ = EndFilter(speltEnds);
+    endFilter_ = EndFilter(speltEnds, speltThrees);
     for (const char16_t unit : oneUnitSignatures) endFilter_.AddUnit(unit);
-    for (const uint32_t end : ends) {
-        const auto [firsts, seconds] = spellingsOfPair(end);
-        for (const char16_t first : firsts) {
-            for (const char16_t second : seconds) endFilter_.AddPair(EndFilter::PairOf(first, second));
+    for (const uint32_t pair : pairSignatures) {
+        for (const char16_t first : spellingsOf(pair, 1)) {
+            for (const char16_t second : spellingsOf(pair, 0)) endFilter_.AddPair(EndFilter::PairOf(first, second));
+        }
+    }
+    for (const uint64_t three : endsOfLonger) {
+        for (const char16_t first : spellingsOf(three, 2)) {
+            for (const char16_t second : spellingsOf(three, 1)) {
+                for (const char16_t third : spellingsOf(three, 0)) {
+                    endFilter_.AddEndOfLonger(first, EndFilter::PairOf(second, third));
+                }
+            }
         }
     }
     // Each signature in each way that a text may spell it, none where a unit has none: the units of a signature of
-    // length n are the n lowest of the key, the first in the lowest 16 bits.
+    // length n are the n highest of the key, as they end the `MaxSkipLength` units of a text.
     struct Spelt {
         uint64_t units;
         uint32_t id;
         uint32_t length;
+        uint32_t line = 0;
     };
     std::vector<Spelt> spelt;
     for (const Trie::Vertex* signature : signatures) {
@@ -352,23 +373,52 @@ void LiteralTable::ChooseSkipping(const Trie& trie, std::span<const uint16_t> ow
             for (const char16_t spelling : unitSpellings) {
                 for (size_t made = first; made < end; ++made) {
                     spelt.push_back(spelt[made]);
-                    spelt.back().units |= uint64_t{spelling} << 16 * unit;
+                    spelt.back().units |= uint64_t{spelling} << 16 * (MaxSkipLength - length + unit);
                 }
             }
             spelt.erase(spelt.begin() + first, spelt.begin() + end);
         }
         signatureLengths_ |= uint32_t{1} << length;
     }
-    // Enough that most look-ups of what is not there stop at the first slot, which is empty.
-    constexpr size_t SlotsForEachSpelling = 3;
-    const size_t slots = std::bit_ceil(std::max<size_t>(SlotsForEachSpelling * spelt.size(), 2));
-    shortSignatureShift_ = 64 - std::countr_zero(slots);
-    shortSignatures_.assign(slots, {});
-    for (const Spelt& signature : spelt) {
-        size_t slot = SlotOf(signature.units, signature.length);
-        while (shortSignatures_[slot].length != 0) slot = (slot + 1) & (slots - 1);
-        shortSignatures_[slot] = {signature.units, signature.id, signature.length};
+    // Of each kind, lines enough that few have more than their slots: those go on in lines after the hashed ones.
+    constexpr size_t SpellingsForEachLine = 2;
+    std::array<size_t, LineKinds> ofKind{};
+    for (const Spelt& signature : spelt) ++ofKind[KindOf(signature.length)];
+    for (size_t kind = 0; kind < LineKinds; ++kind) {
+        if (ofKind[kind] == 0) continue;
+        const size_t lines = std::bit_ceil(std::max<size_t>(ofKind[kind] / SpellingsForEachLine, 2));
+        lines_[kind].shift = 64 - std::countr_zero(lines);
+        lines_[kind].lines.assign(lines, {});
     }
+    for (Spelt& signature : spelt) signature.line = LineOf(KindOf(signature.length), signature.units);
+    std::ranges::sort(spelt, [](const Spelt& one, const Spelt& other) {
+        const auto kind = KindOf(one.length), otherKind = KindOf(other.length);
+        if (kind != otherKind) return kind < otherKind;
+        return one.line != other.line ? one.line < other.line : one.length > other.length;
+    });
+    for (size_t first = 0; first < spelt.size();) {
+        const LineKind kind = KindOf(spelt[first].length);
+        size_t last = first;
+        while (last < spelt.size() && KindOf(spelt[last].length) == kind && spelt[last].line == spelt[first].line) {
+            ++last;
+        }
+        std::vector<Line>& lines = lines_[kind].lines;
+        size_t line = spelt[first].line, slot = 0;
+        for (; first < last; ++first) {
+            if (slot == Line::Slots) {
+                lines[line].next = static_cast<uint32_t>(lines.size());
+                line = lines.size();
+                lines.emplace_back();
+                slot = 0;
+            }
+            lines[line].units[slot] = spelt[first].units;
+            lines[line].ids[slot] = spelt[first].id;
+            lines[line].lengths[slot++] = static_cast<uint8_t>(spelt[first].length);
+        }
+    }
+    constexpr size_t CachedBytes = 256 << 10;
+    prefetches_ = std::ranges::any_of(
+        lines_, [](const Lines& ofKind) { return ofKind.lines.size() * sizeof(Line) > CachedBytes / LineKinds; });
     skipLength_ = longestSignature_;
 }
 
@@ -403,7 +453,7 @@ size_t LiteralTable::MemoryBytes() const {
            rows_.size() * sizeof(Handle) + rowOf_.size() * sizeof(uint32_t) + filter_.MemoryBytes() +
            nodes_.size() * sizeof(Node) + firstMatch_.size() * sizeof(uint32_t) + matches_.size() * sizeof(Match) +
            depths_.size() * sizeof(uint32_t) + endFilter_.MemoryBytes() +
-           shortSignatures_.size() * sizeof(ShortSignature);
+           (lines_[OfOne].lines.size() + lines_[OfTwo].lines.size() + lines_[OfThree].lines.size()) * sizeof(Line);
 }
 
 /// Of a state without marks. A state without a row falls back along its failures to one that has one, unless a child
@@ -548,32 +598,49 @@ void LiteralTable::SearchBySkipping(Handle& state, std::span<const char16_t> tex
     }
 }
 
+/// Whether more than a quarter of the bits of a block are set: counted by halves, quarters and so on, for the build
+/// assumes no instruction that counts them.
+static bool HasManyBits(uint32_t bits) {
+    bits -= bits >> 1 & 0x5555'5555;
+    bits = (bits & 0x3333'3333) + (bits >> 2 & 0x3333'3333);
+    bits = (bits + (bits >> 4)) & 0x0f0f'0f0f;
+    return (bits * 0x0101'0101 >> 24) > EndFilter::Block / 4;
+}
+
 /// A block of units is looked at before any of it is looked up, and its hits are added together.
 void LiteralTable::SkipOver(std::span<const char16_t> text, size_t first, std::vector<Hit>& hits, Work& work) const {
     constexpr size_t Block = EndFilter::Block;
-    const auto endsOfBlock = [&](size_t block) -> uint32_t {
-        if (block >= text.size()) return 0;
-        const uint32_t ends = block + Block <= text.size()
-                                  ? endFilter_.MayEndInBlock(text.data() + block)
-                                  : endFilter_.MayEndInPart(text.data() + block, text.size() - block);
-        // A list of many words has tables larger than a cache: the look-ups of a block are begun while the block
+    const auto endsOfBlock = [&](size_t block) -> EndFilter::Ends {
+        if (block >= text.size()) return {0, 0};
+        const bool isWhole = block + Block <= text.size();
+        const uint32_t mayEnd = isWhole ? endFilter_.MayEndInBlock(text.data() + block)
+                                        : endFilter_.MayEndInPart(text.data() + block, text.size() - block);
+        // Where many pairs end a signature, as in a text made of the ends of words, the units before them tell which
+        // are worth a look-up, and which among the longer signatures.
+        const EndFilter::Ends ends = isWhole && HasManyBits(mayEnd) ? endFilter_.EndIn(text.data() + block, mayEnd)
+                                                                    : EndFilter::Ends{mayEnd, mayEnd};
+        // A list of many words has lines larger than a cache: the look-ups of a block are begun while the block
         // before it is looked up.
-        for (uint32_t candidates = ends; candidates != 0; candidates &= candidates - 1) {
-            Prefetch(text, block + std::countr_zero(candidates));
+        if (!prefetches_) return ends;
+        for (uint32_t candidates = ends.all; candidates != 0; candidates &= candidates - 1) {
+            Prefetch(text, block + std::countr_zero(candidates), ends.ofLonger >> std::countr_zero(candidates) & 1);
         }
         return ends;
     };
     std::array<Hit, Block * MaxSkipLength> found;
-    uint32_t next = endsOfBlock(first);
+    EndFilter::Ends next = endsOfBlock(first);
+    size_t lookUps = 0;
     for (size_t block = first; block < text.size(); block += Block) {
-        uint32_t ends = std::exchange(next, endsOfBlock(block + Block));
+        const EndFilter::Ends ends = std::exchange(next, endsOfBlock(block + Block));
         size_t count = 0;
-        for (; ends != 0; ends &= ends - 1) {
-            count += FindHitsEndingAt(text, block + std::countr_zero(ends), &found[count]);
-            ++work.lookUps;
+        for (uint32_t candidates = ends.all; candidates != 0; candidates &= candidates - 1) {
+            const auto unit = static_cast<unsigned>(std::countr_zero(candidates));
+            count += FindHitsEndingAt(text, block + unit, ends.ofLonger >> unit & 1, &found[count]);
+            ++lookUps;
         }
-        hits.insert(hits.end(), found.begin(), found.begin() + count);
+        if (count != 0) hits.insert(hits.end(), found.begin(), found.begin() + count);
     }
+    work.lookUps += lookUps;
 }
 
 /// The `MaxSkipLength` units up to `offset`, the first in the lowest 16 bits.
@@ -583,35 +650,43 @@ static uint64_t UnitsEndingAt(std::span<const char16_t> text, size_t offset) {
     return units;
 }
 
-void LiteralTable::Prefetch(std::span<const char16_t> text, size_t offset) const {
+void LiteralTable::Prefetch(std::span<const char16_t> text, size_t offset, bool mayEndLonger) const {
     const uint64_t units = UnitsEndingAt(text, offset);
-#pragma GCC unroll 4
-    for (uint32_t length = MaxSkipLength; length > 0; --length) {
-        if ((signatureLengths_ >> length & 1) != 0) {
-            __builtin_prefetch(&shortSignatures_[SlotOf(units >> 16 * (MaxSkipLength - length), length)]);
-        }
-    }
+    const auto prefetch = [&](LineKind kind) { __builtin_prefetch(&lines_[kind].lines[LineOf(kind, units)]); };
+    if (mayEndLonger && (signatureLengths_ & 0b11000) != 0) prefetch(OfThree);
+    if ((signatureLengths_ & 0b100) != 0) prefetch(OfTwo);
+    if ((signatureLengths_ & 0b10) != 0) prefetch(OfOne);
 }
 
 /// The signatures that end at a unit with at least `MaxSkipLength - 1` units before it, from the longest, into room
-/// for `MaxSkipLength`; returns how many. No branch waits on what the text holds, which nothing foretells: each slot's
-/// signature is written, and counted if it is there.
-size_t LiteralTable::FindHitsEndingAt(std::span<const char16_t> text, size_t offset, Hit* found) const {
+/// for `MaxSkipLength`; returns how many. Each line's slots are weighed without a branch, and a branch is taken only
+/// for each signature found, and for a line that goes on.
+inline size_t LiteralTable::FindHitsEndingAt(std::span<const char16_t> text, size_t offset, bool mayEndLonger,
+                                             Hit* found) const {
     static_assert(MaxSkipLength * sizeof(char16_t) == sizeof(uint64_t) && std::endian::native == std::endian::little);
+    static constexpr std::array<uint64_t, MaxSkipLength + 1> Masks = {0, 0xffff'0000'0000'0000, 0xffff'ffff'0000'0000,
+                                                                      0xffff'ffff'ffff'0000, ~uint64_t{0}};
     const uint64_t units = UnitsEndingAt(text, offset);
     size_t count = 0;
+    const auto findInLine = [&](LineKind kind) {
+        for (uint32_t number = LineOf(kind, units);;) {
+            const Line& line = lines_[kind].lines[number];
+            uint32_t matches = 0;
 #pragma GCC unroll 4
-    for (uint32_t length = MaxSkipLength; length > 0; --length) {
-        if ((signatureLengths_ >> length & 1) == 0) continue;
-        const uint64_t key = units >> 16 * (MaxSkipLength - length);
-        size_t slot = SlotOf(key, length);
-        const auto isEnd = [&](const ShortSignature& signature) {
-            return signature.length == 0 || (signature.units == key && signature.length == length);
-        };
-        while (!isEnd(shortSignatures_[slot])) slot = (slot + 1) & (shortSignatures_.size() - 1);
-        found[count] = {shortSignatures_[slot].id, shortSignatures_[slot].length, offset + 1};
-        count += shortSignatures_[slot].length != 0;
-    }
+            for (size_t slot = 0; slot < Line::Slots; ++slot) {
+                matches |= uint32_t{(units & Masks[line.lengths[slot]]) == line.units[slot]} << slot;
+            }
+            for (; matches != 0; matches &= matches - 1) {
+                const auto slot = static_cast<size_t>(std::countr_zero(matches));
+                found[count++] = {line.ids[slot], line.lengths[slot], offset + 1};
+            }
+            if (line.next == 0) return;
+            number = line.next;
+        }
+    };
+    if (mayEndLonger && (signatureLengths_ & 0b11000) != 0) findInLine(OfThree);
+    if ((signatureLengths_ & 0b100) != 0) findInLine(OfTwo);
+    if ((signatureLengths_ & 0b10) != 0) findInLine(OfOne);
     return count;
 }
 

@@ -26,7 +26,8 @@ namespace wd::services::key_word_control::signature_tree {
 /// alphabet pass them by. Where the words are short and their last pairs few among those that their units can make, as
 /// in lists of Chinese words, a search passes over the text by a filter of the pairs of units that end a word, which
 /// looks at each pair on its own and so at several at once, and looks up the few units that end at a pair that passes
-/// among the signatures; the automaton then only tells the state at the ends of a buffer. A list of words of small
+/// among the signatures; where most pairs pass, as in a text made of the ends of the words, the unit before each tells
+/// again which are worth it. The automaton then only tells the state at the ends of a buffer. A list of words of small
 /// alphabets with short words of large ones, whose last pairs are most pairs of the one and few of the other, has a
 /// table of each: a text in either script then costs what the words of that script cost alone. Immutable, and
 /// independent of its tree.
@@ -189,12 +190,16 @@ private:
 
     void SearchBySkipping(Handle& state, std::span<const char16_t> text, std::vector<Hit>& hits, Work& work) const;
     void SkipOver(std::span<const char16_t> text, size_t first, std::vector<Hit>& hits, Work& work) const;
-    size_t FindHitsEndingAt(std::span<const char16_t> text, size_t offset, Hit* found) const;
-    void Prefetch(std::span<const char16_t> text, size_t offset) const;
+    size_t FindHitsEndingAt(std::span<const char16_t> text, size_t offset, bool mayEndLonger, Hit* found) const;
+    void Prefetch(std::span<const char16_t> text, size_t offset, bool mayEndLonger) const;
 
-    /// Of the last `length` units of a text, the first in the lowest 16 bits.
-    size_t SlotOf(uint64_t units, uint32_t length) const {
-        return static_cast<size_t>((units + length) * 0x9e3779b97f4a7c15 >> shortSignatureShift_);
+    /// The lines of signatures of one unit, of two, and of three or four, by the last one, two and three units of a
+    /// text's `MaxSkipLength` that they match.
+    enum LineKind : uint8_t { OfOne, OfTwo, OfThree, LineKinds };
+    static LineKind KindOf(uint32_t length) { return static_cast<LineKind>(std::min<uint32_t>(length, 3) - 1); }
+    uint32_t LineOf(LineKind kind, uint64_t units) const {
+        const uint64_t key = units >> 16 * (MaxSkipLength - 1 - kind);
+        return static_cast<uint32_t>(key * 0x9e3779b97f4a7c15 >> lines_[kind].shift);
     }
 
     size_t SearchInLanes(Handle& state, std::span<const char16_t> text, size_t first, size_t last,
@@ -222,19 +227,27 @@ private:
     std::vector<uint32_t> depths_;  ///< In units.
     size_t longestSignature_ = 0;   ///< In units.
 
-    /// Where a search skips, the longest signature, else none; a filter of the pairs of units that may end a signature
-    /// of two units or more, and of the units that are signatures; and the signatures in every way that a text spells
-    /// them before folding, hashed by their units and length (an empty slot has no length), with a bit for each length
-    /// that one has.
-    struct ShortSignature {
-        uint64_t units = 0;  ///< The first in the lowest 16 bits.
-        uint32_t id = 0;
-        uint32_t length = 0;
+    /// Where a search skips, the longest signature, else none; a filter of the units at which a signature may end; and
+    /// the signatures in every way that a text spells them before folding, in lines of each kind, hashed by the units
+    /// that their kind matches, with a bit for each length that one has. A look-up at a unit reads a line of each kind
+    /// that the list has, but that of the longer signatures only where the filter has not ruled them out, and weighs
+    /// the slots of a line without a branch: the text's units masked to the slot's length are the slot's or not.
+    struct alignas(64) Line {
+        static constexpr size_t Slots = 4;
+        /// Each ending in the highest 16 bits; an empty slot's, masked to nothing, no text has.
+        std::array<uint64_t, Slots> units{1, 1, 1, 1};
+        std::array<uint32_t, Slots> ids{};
+        std::array<uint8_t, Slots> lengths{};  ///< None for an empty slot.
+        uint32_t next = 0;                     ///< The line that a full one goes on in, if any.
     };
     size_t skipLength_ = 0;
     EndFilter endFilter_;
-    std::vector<ShortSignature> shortSignatures_;
-    unsigned shortSignatureShift_ = 64;
+    struct Lines {
+        std::vector<Line> lines;  ///< Those that hashes name, then those that full ones go on in.
+        unsigned shift = 63;
+    };
+    std::array<Lines, LineKinds> lines_;
+    bool prefetches_ = false;  ///< Whether the lines are too many for a cache near the processor.
     uint32_t signatureLengths_ = 0;
 
     /// Where a list has words of small alphabets and short words of large ones, and those pass the text by their
