@@ -98,24 +98,33 @@ constexpr std::array<uint16_t, 256> EvenBits = [] {
     return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_permute4x64_epi64(packed, 0b11'01'10'00)));
 }
 
-/// The block in two halves of sixteen units. In each, the pairs that end at its even units are those of the units
-/// from the one before it, read as 32-bit lanes, and those that end at its odd units those from its first.
-[[gnu::target("avx2")]] uint32_t MayEndByVectors(const char16_t* units, const Words& words, const UnitRange& endUnits) {
+/// A block in two halves of sixteen units. In each, the pairs that end at its even units are those of the units from
+/// the one before it, read as 32-bit lanes, and those that end at its odd units those from its first.
+[[gnu::target("avx2"), gnu::always_inline]] inline uint32_t BlockMayEnd(const char16_t* units, const Words& words,
+                                                                        __m256i lowestEnd, __m256i endSpan) {
     static_assert(EndFilter::Block == 32);
-    const __m256i lowestEnd = _mm256_set1_epi16(static_cast<short>(endUnits.Lowest()));
-    const __m256i endSpan = _mm256_set1_epi16(static_cast<short>(endUnits.Span()));
     uint32_t ends = 0;
     for (size_t half = 0; half < 2; ++half) {
         const char16_t* const at = units + 16 * half;
-        const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 1));
         const __m256i own = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
         // Where every unit lies below or above those at which anything ends, as a text in another script, none can.
         if (!HasAnyInRange(own, lowestEnd, endSpan)) continue;
+        const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 1));
         uint32_t ofHalf = EvenBits[PairsMayEnd(before, words)] | EvenBits[PairsMayEnd(own, words)] << 1;
         if (words.ofUnits) ofHalf |= UnitsAreSignatures(own, words.ofUnits);
         ends |= ofHalf << 16 * half;
     }
     return ends;
+}
+
+/// Each of `blocks` blocks.
+[[gnu::target("avx2")]] void MayEndByVectors(const char16_t* units, size_t blocks, const Words& words,
+                                             const UnitRange& endUnits, uint32_t* ofBlocks) {
+    const __m256i lowestEnd = _mm256_set1_epi16(static_cast<short>(endUnits.Lowest()));
+    const __m256i endSpan = _mm256_set1_epi16(static_cast<short>(endUnits.Span()));
+    for (size_t block = 0; block < blocks; ++block) {
+        ofBlocks[block] = BlockMayEnd(units + block * EndFilter::Block, words, lowestEnd, endSpan);
+    }
 }
 
 /// Of eight keys of the second filter, in the lowest bit of each lane, whether it has them.
@@ -158,9 +167,7 @@ uint32_t InRangeByVectors(const char16_t*, char16_t, char16_t) {
     return 0;
 }
 
-uint32_t MayEndByVectors(const char16_t*, const Words&, const UnitRange&) {
-    return 0;
-}
+void MayEndByVectors(const char16_t*, size_t, const Words&, const UnitRange&, uint32_t*) {}
 
 EndFilter::Ends EndInByVectors(const char16_t*, const Words&) {
     return {0, 0};
@@ -237,16 +244,25 @@ EndFilter::Ends EndFilter::EndIn(const char16_t* units, uint32_t mayEnd) const {
 }
 
 uint32_t EndFilter::MayEndInBlock(const char16_t* units) const {
-    if (ends_.IsEmpty()) return 0;
-    if (hasVectors_) {
-        const Words words{words_.data(), shift_, hasUnits_ ? units_.data() : nullptr};
-        return MayEndByVectors(units, words, ends_);
-    }
-    if (ends_.InRange(units, Block) == 0) return 0;
-    uint32_t ends = 0;
-#pragma GCC unroll 32
-    for (size_t unit = 0; unit < Block; ++unit) ends |= MayEndAt(units + unit) << unit;
+    uint32_t ends;
+    MayEndInBlocks(units, Block, &ends);
     return ends;
+}
+
+void EndFilter::MayEndInBlocks(const char16_t* units, size_t count, uint32_t* ofBlocks) const {
+    size_t block = 0;
+    if (hasVectors_ && !ends_.IsEmpty()) {
+        const Words words{words_.data(), shift_, hasUnits_ ? units_.data() : nullptr};
+        MayEndByVectors(units, count / Block, words, ends_, ofBlocks);
+        block = count / Block * Block;
+    }
+    for (; block < count; block += Block) {
+        const size_t part = std::min(Block, count - block);
+        uint32_t& ends = ofBlocks[block / Block] = 0;
+        if (ends_.IsEmpty() || ends_.InRange(units + block, part) == 0) continue;
+#pragma GCC unroll 32
+        for (size_t unit = 0; unit < part; ++unit) ends |= MayEndAt(units + block + unit) << unit;
+    }
 }
 
 uint32_t EndFilter::MayEndInPart(const char16_t* units, size_t count) const {

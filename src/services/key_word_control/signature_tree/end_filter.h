@@ -86,6 +86,9 @@ public:
     /// The same for the first `count` units, fewer than `Block`.
     uint32_t MayEndInPart(const char16_t* units, size_t count) const;
 
+    /// The same for each block of `count` units from `units` on, the last perhaps a part.
+    void MayEndInBlocks(const char16_t* units, size_t count, uint32_t* ofBlocks) const;
+
     /// Of the units of a whole block that `mayEnd` names, those at which the pair is a signature, the unit is one, or
     /// the three units may end a longer one; and of those the last. The two units before the block are read. Worth
     /// its cost where many may end.

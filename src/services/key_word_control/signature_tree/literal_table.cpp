@@ -416,7 +416,7 @@ void LiteralTable::ChooseSkipping(const Trie& trie, std::span<const uint16_t> ow
             lines[line].lengths[slot++] = static_cast<uint8_t>(spelt[first].length);
         }
     }
-    constexpr size_t CachedBytes = 256 << 10;
+    constexpr size_t CachedBytes = 32 << 10;
     prefetches_ = std::ranges::any_of(
         lines_, [](const Lines& ofKind) { return ofKind.lines.size() * sizeof(Line) > CachedBytes / LineKinds; });
     skipLength_ = longestSignature_;
@@ -548,6 +548,13 @@ void LiteralTable::SearchByStretches(Handle& state, std::span<const char16_t> te
         return (units & 0xff) != 0 && (units & 0xff00) != 0 && (units & 0xff0000) != 0 && (units & 0xff000000) != 0;
     };
     for (size_t block = 0; block < ownUnits.size();) {
+        // A stretch of blocks in another script leaves the stream at the root.
+        if (ownUnits[block] == 0) {
+            while (++block < ownUnits.size() && ownUnits[block] == 0) {
+            }
+            state = RootRow;
+            continue;
+        }
         const size_t first = block * Block;
         if (isDense(block)) {
             for (++block; isDense(block) || isDense(block + 1); ++block) {
@@ -607,35 +614,37 @@ static bool HasManyBits(uint32_t bits) {
     return (bits * 0x0101'0101 >> 24) > EndFilter::Block / 4;
 }
 
-/// A block of units is looked at before any of it is looked up, and its hits are added together.
+/// The blocks of units are looked at before any of them is looked up, and the hits of each are added together.
 void LiteralTable::SkipOver(std::span<const char16_t> text, size_t first, std::vector<Hit>& hits, Work& work) const {
     constexpr size_t Block = EndFilter::Block;
+    const size_t blocks = (text.size() - first + Block - 1) / Block;
+    std::vector<uint32_t> mayEnd(blocks);
+    endFilter_.MayEndInBlocks(text.data() + first, text.size() - first, mayEnd.data());
     const auto endsOfBlock = [&](size_t block) -> EndFilter::Ends {
-        if (block >= text.size()) return {0, 0};
-        const bool isWhole = block + Block <= text.size();
-        const uint32_t mayEnd = isWhole ? endFilter_.MayEndInBlock(text.data() + block)
-                                        : endFilter_.MayEndInPart(text.data() + block, text.size() - block);
+        if (block >= blocks || mayEnd[block] == 0) return {0, 0};
+        const size_t at = first + block * Block;
         // Where many pairs end a signature, as in a text made of the ends of words, the units before them tell which
         // are worth a look-up, and which among the longer signatures.
-        const EndFilter::Ends ends = isWhole && HasManyBits(mayEnd) ? endFilter_.EndIn(text.data() + block, mayEnd)
-                                                                    : EndFilter::Ends{mayEnd, mayEnd};
+        const EndFilter::Ends ends = at + Block <= text.size() && HasManyBits(mayEnd[block])
+                                         ? endFilter_.EndIn(text.data() + at, mayEnd[block])
+                                         : EndFilter::Ends{mayEnd[block], mayEnd[block]};
         // A list of many words has lines larger than a cache: the look-ups of a block are begun while the block
         // before it is looked up.
         if (!prefetches_) return ends;
         for (uint32_t candidates = ends.all; candidates != 0; candidates &= candidates - 1) {
-            Prefetch(text, block + std::countr_zero(candidates), ends.ofLonger >> std::countr_zero(candidates) & 1);
+            Prefetch(text, at + std::countr_zero(candidates), ends.ofLonger >> std::countr_zero(candidates) & 1);
         }
         return ends;
     };
     std::array<Hit, Block * MaxSkipLength> found;
-    EndFilter::Ends next = endsOfBlock(first);
+    EndFilter::Ends next = endsOfBlock(0);
     size_t lookUps = 0;
-    for (size_t block = first; block < text.size(); block += Block) {
-        const EndFilter::Ends ends = std::exchange(next, endsOfBlock(block + Block));
+    for (size_t block = 0; block < blocks; ++block) {
+        const EndFilter::Ends ends = std::exchange(next, endsOfBlock(block + 1));
         size_t count = 0;
         for (uint32_t candidates = ends.all; candidates != 0; candidates &= candidates - 1) {
             const auto unit = static_cast<unsigned>(std::countr_zero(candidates));
-            count += FindHitsEndingAt(text, block + unit, ends.ofLonger >> unit & 1, &found[count]);
+            count += FindHitsEndingAt(text, first + block * Block + unit, ends.ofLonger >> unit & 1, &found[count]);
             ++lookUps;
         }
         if (count != 0) hits.insert(hits.end(), found.begin(), found.begin() + count);
