@@ -547,6 +547,15 @@ void LiteralTable::SearchByStretches(Handle& state, std::span<const char16_t> te
         const uint32_t units = ownUnits[block];
         return (units & 0xff) != 0 && (units & 0xff00) != 0 && (units & 0xff0000) != 0 && (units & 0xff000000) != 0;
     };
+    // A buffer nearly all in the table's own script is searched as the table alone searches it, in lanes from end to
+    // end: cut at each line or number, its lanes would be short.
+    size_t sparseBlocks = 0;
+    for (size_t block = 0; block < ownUnits.size(); ++block) sparseBlocks += !isDense(block);
+    if (sparseBlocks * 8 <= ownUnits.size()) {
+        SearchStretch(state, text, 0, text.size(), hits);
+        work.steps += text.size();
+        return;
+    }
     for (size_t block = 0; block < ownUnits.size();) {
         // A stretch of blocks in another script leaves the stream at the root.
         if (ownUnits[block] == 0) {
