@@ -549,9 +549,12 @@ void LiteralTable::SearchByStretches(Handle& state, std::span<const char16_t> te
     };
     // A buffer nearly all in the table's own script is searched as the table alone searches it, in lanes from end to
     // end: cut at each line or number, its lanes would be short.
+    const size_t mostSparse = ownUnits.size() / 8;
     size_t sparseBlocks = 0;
-    for (size_t block = 0; block < ownUnits.size(); ++block) sparseBlocks += !isDense(block);
-    if (sparseBlocks * 8 <= ownUnits.size()) {
+    for (size_t block = 0; block < ownUnits.size() && sparseBlocks <= mostSparse; ++block) {
+        sparseBlocks += !isDense(block);
+    }
+    if (sparseBlocks <= mostSparse) {
         SearchStretch(state, text, 0, text.size(), hits);
         work.steps += text.size();
         return;
@@ -579,7 +582,11 @@ void LiteralTable::SearchByStretches(Handle& state, std::span<const char16_t> te
             const auto run = static_cast<size_t>(std::countr_zero(rest));
             const auto length = static_cast<size_t>(std::countr_one(rest >> run));
             if (run > after) state = RootRow;
-            for (size_t unit = run; unit < run + length; ++unit) state = Step(state, text, first + unit, hits);
+            // Within the range, a unit that stands for none of a signature, as a quotation mark among letters, leads
+            // to the root.
+            for (size_t unit = run; unit < run + length; ++unit) {
+                state = ClassOf(text[first + unit]) == OtherUnits ? RootRow : Step(state, text, first + unit, hits);
+            }
             work.steps += length;
             after = run + length;
             rest = after < Block ? rest & ~uint32_t{0} << after : 0;
