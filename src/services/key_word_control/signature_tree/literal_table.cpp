@@ -382,13 +382,11 @@ void LiteralTable::ChooseSkipping(const Trie& trie, std::span<const uint16_t> ow
     }
     // Of each kind, lines enough that few have more than their slots: those go on in lines after the hashed ones.
     constexpr size_t SpellingsForEachLine = 2;
-    std::array<size_t, LineKinds> ofKind{};
+    std::array<size_t, LineKinds> ofKind{}, hashedLines{}, linesGoingOn{};
     for (const Spelt& signature : spelt) ++ofKind[KindOf(signature.length)];
     for (size_t kind = 0; kind < LineKinds; ++kind) {
-        if (ofKind[kind] == 0) continue;
-        const size_t lines = std::bit_ceil(std::max<size_t>(ofKind[kind] / SpellingsForEachLine, 2));
-        lines_[kind].shift = 64 - std::countr_zero(lines);
-        lines_[kind].lines.assign(lines, {});
+        hashedLines[kind] = std::bit_ceil(std::max<size_t>(ofKind[kind] / SpellingsForEachLine, 2));
+        lines_[kind].shift = 64 - std::countr_zero(hashedLines[kind]);
     }
     for (Spelt& signature : spelt) signature.line = LineOf(KindOf(signature.length), signature.units);
     std::ranges::sort(spelt, [](const Spelt& one, const Spelt& other) {
@@ -396,24 +394,38 @@ void LiteralTable::ChooseSkipping(const Trie& trie, std::span<const uint16_t> ow
         if (kind != otherKind) return kind < otherKind;
         return one.line != other.line ? one.line < other.line : one.length > other.length;
     });
-    for (size_t first = 0; first < spelt.size();) {
-        const LineKind kind = KindOf(spelt[first].length);
+    // The signatures of each line, from `first` to the end of its group.
+    const auto endOfLine = [&](size_t first) {
         size_t last = first;
-        while (last < spelt.size() && KindOf(spelt[last].length) == kind && spelt[last].line == spelt[first].line) {
+        while (last < spelt.size() && KindOf(spelt[last].length) == KindOf(spelt[first].length) &&
+               spelt[last].line == spelt[first].line) {
             ++last;
         }
-        std::vector<Line>& lines = lines_[kind].lines;
+        return last;
+    };
+    for (size_t first = 0, last; first < spelt.size(); first = last) {
+        last = endOfLine(first);
+        linesGoingOn[KindOf(spelt[first].length)] += (last - first - 1) / Line::Slots;
+    }
+    for (size_t kind = 0; kind < LineKinds; ++kind) {
+        if (ofKind[kind] == 0) continue;
+        lines_[kind].lines.reserve(hashedLines[kind] + linesGoingOn[kind]);
+        lines_[kind].lines.assign(hashedLines[kind], {});
+    }
+    for (size_t first = 0, last; first < spelt.size(); first = last) {
+        last = endOfLine(first);
+        std::vector<Line>& lines = lines_[KindOf(spelt[first].length)].lines;
         size_t line = spelt[first].line, slot = 0;
-        for (; first < last; ++first) {
+        for (size_t signature = first; signature < last; ++signature) {
             if (slot == Line::Slots) {
                 lines[line].next = static_cast<uint32_t>(lines.size());
                 line = lines.size();
                 lines.emplace_back();
                 slot = 0;
             }
-            lines[line].units[slot] = spelt[first].units;
-            lines[line].ids[slot] = spelt[first].id;
-            lines[line].lengths[slot++] = static_cast<uint8_t>(spelt[first].length);
+            lines[line].units[slot] = spelt[signature].units;
+            lines[line].ids[slot] = spelt[signature].id;
+            lines[line].lengths[slot++] = static_cast<uint8_t>(spelt[signature].length);
         }
     }
     constexpr size_t CachedBytes = 32 << 10;
