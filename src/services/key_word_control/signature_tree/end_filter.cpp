@@ -266,9 +266,8 @@ void EndFilter::MayEndInBlocks(const char16_t* units, size_t count, uint32_t* of
 }
 
 uint32_t EndFilter::MayEndInPart(const char16_t* units, size_t count) const {
-    if (ends_.IsEmpty() || ends_.InRange(units, count) == 0) return 0;
-    uint32_t ends = 0;
-    for (size_t unit = 0; unit < count; ++unit) ends |= MayEndAt(units + unit) << unit;
+    uint32_t ends;
+    MayEndInBlocks(units, count, &ends);
     return ends;
 }
 

@@ -561,7 +561,9 @@ void LiteralTable::SearchByStretches(Handle& state, std::span<const char16_t> te
     };
     // A buffer nearly all in the table's own script is searched as the table alone searches it, in lanes from end to
     // end: cut at each line or number, its lanes would be short.
-    const size_t mostSparse = ownUnits.size() / 8;
+    // At most one block in so many may lack an own unit in a quarter.
+    constexpr size_t SparseShare = 8;
+    const size_t mostSparse = ownUnits.size() / SparseShare;
     size_t sparseBlocks = 0;
     for (size_t block = 0; block < ownUnits.size() && sparseBlocks <= mostSparse; ++block) {
         sparseBlocks += !isDense(block);
