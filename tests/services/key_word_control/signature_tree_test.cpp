@@ -208,7 +208,8 @@ Units TextOf(const UnitTexts& words, size_t length, char16_t first, size_t units
     return text;
 }
 
-/// Lower case for Latin, Latin-1 and Cyrillic capitals; every other unit stands for itself.
+/// Lower case for Latin, Latin-1 and Cyrillic capitals, and for the Kelvin sign, which is a "k"; every other unit
+/// stands for itself.
 std::unique_ptr<LiteralTable::Folding> LowerCase() {
     auto folding = std::make_unique<LiteralTable::Folding>();
     for (size_t unit = 0; unit < folding->size(); ++unit) {
@@ -216,6 +217,7 @@ std::unique_ptr<LiteralTable::Folding> LowerCase() {
                                (0x410 <= unit && unit <= 0x42f);
         (*folding)[unit] = static_cast<char16_t>(isCapital ? unit + 0x20 : unit);
     }
+    (*folding)[0x212a] = u'k';
     return folding;
 }
 
@@ -378,15 +380,21 @@ TEST(LiteralTable, FindsWhatANaiveSearchFindsInEveryScriptAndCase) {
             if (word.size() <= longest && seen.insert(word).second) words.push_back(word);
         }
 
-        // The words in either case among units of the list's scripts, of other scripts, and of none.
+        // The words in either case among units of the list's scripts, of other scripts, and of none; among the last
+        // the Kelvin sign, a "k", and punctuation that lies between it and the Latin letters.
         Units text;
         while (text.size() < 6000) {
             Units word = words[random() % words.size()];
             if (random() % 2) std::ranges::transform(word, word.begin(), upper);
             text += word;
             for (size_t gap = random() % 6; gap > 0; --gap) {
-                const unsigned kind = random() % 10;
-                text += kind < 6 ? anyUnit() : kind < 8 ? upper(anyUnit()) : kind < 9 ? u' ' : unitOf(chinese);
+                const unsigned kind = random() % 12;
+                text += kind < 6    ? anyUnit()
+                        : kind < 8  ? upper(anyUnit())
+                        : kind < 9  ? u' '
+                        : kind < 10 ? unitOf(chinese)
+                        : kind < 11 ? char16_t{0x212a}
+                                    : std::array<char16_t, 3>{0xa0, 0x201c, 0x2026}[random() % 3];
             }
         }
 
@@ -474,7 +482,12 @@ TEST(LiteralTable, SearchesATextInEachScriptAsTheWordsOfThatScriptAlone) {
         // Lower and upper case among spaces, and the large alphabet's characters.
         Units smallText = TextOf(small, 60'000, smallScript.first, smallScript.units, random);
         for (char16_t& unit : smallText) unit = random() % 4 == 0 ? UpperCase(unit) : random() % 5 == 0 ? u' ' : unit;
-        const Units largeText = TextOf(large, 60'000, largeScript.first, largeScript.units, random);
+        // With the no-break spaces, quotation marks and ellipses of such a text, which lie between the Latin letters
+        // and the Kelvin sign but stand for no letter.
+        Units largeText = TextOf(large, 60'000, largeScript.first, largeScript.units, random);
+        for (char16_t& unit : largeText) {
+            if (random() % 16 == 0) unit = std::array<char16_t, 4>{0xa0, 0x201c, 0x201d, 0x2026}[random() % 4];
+        }
 
         for (const auto& [text, alone] :
              {std::pair(smallText, smallAlone.get()), std::pair(largeText, largeAlone.get())}) {

@@ -86,7 +86,8 @@ constexpr std::array<uint16_t, 256> EvenBits = [] {
 }
 
 /// A bit for each of the 32 units of a block.
-[[gnu::target("avx2")]] uint32_t InRangeByVectors(const char16_t* units, char16_t lowest, char16_t span) {
+[[gnu::target("avx2"), gnu::always_inline]] inline uint32_t InRangeByVectors(const char16_t* units, char16_t lowest,
+                                                                             char16_t span) {
     static_assert(EndFilter::Block == 32);
     const __m256i lowestUnits = _mm256_set1_epi16(static_cast<short>(lowest));
     const __m256i spans = _mm256_set1_epi16(static_cast<short>(span));
@@ -96,6 +97,14 @@ constexpr std::array<uint16_t, 256> EvenBits = [] {
     // Packing interleaves the halves of each: their quarters are put back in order.
     const __m256i packed = _mm256_packs_epi16(first, second);
     return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_permute4x64_epi64(packed, 0b11'01'10'00)));
+}
+
+/// Each of `blocks` blocks.
+[[gnu::target("avx2")]] void InRangeOfBlocksByVectors(const char16_t* units, size_t blocks, char16_t lowest,
+                                                      char16_t span, uint32_t* ofBlocks) {
+    for (size_t block = 0; block < blocks; ++block) {
+        ofBlocks[block] = InRangeByVectors(units + block * EndFilter::Block, lowest, span);
+    }
 }
 
 /// A block in two halves of sixteen units. In each, the pairs that end at its even units are those of the units from
@@ -163,9 +172,7 @@ constexpr std::array<uint16_t, 256> EvenBits = [] {
 
 #else
 
-uint32_t InRangeByVectors(const char16_t*, char16_t, char16_t) {
-    return 0;
-}
+void InRangeOfBlocksByVectors(const char16_t*, size_t, char16_t, char16_t, uint32_t*) {}
 
 void MayEndByVectors(const char16_t*, size_t, const Words&, const UnitRange&, uint32_t*) {}
 
@@ -183,14 +190,19 @@ void UnitRange::InRangeOfBlocks(const char16_t* units, size_t count, uint32_t* o
     constexpr size_t Block = EndFilter::Block;
     size_t block = 0;
     if (hasVectors_) {
-        for (; block + Block <= count; block += Block) *ofBlocks++ = InRangeByVectors(units + block, lowest_, Span());
+        InRangeOfBlocksByVectors(units, count / Block, lowest_, Span(), ofBlocks);
+        block = count / Block * Block;
+        ofBlocks += count / Block;
     }
     for (; block < count; block += Block) *ofBlocks++ = InRange(units + block, std::min(Block, count - block));
 }
 
 uint32_t UnitRange::InRange(const char16_t* units, size_t count) const {
-    if (hasVectors_ && count == EndFilter::Block) return InRangeByVectors(units, lowest_, Span());
     uint32_t inRange = 0;
+    if (hasVectors_ && count == EndFilter::Block) {
+        InRangeOfBlocksByVectors(units, 1, lowest_, Span(), &inRange);
+        return inRange;
+    }
     for (size_t unit = 0; unit < count; ++unit) {
         inRange |= uint32_t{static_cast<char16_t>(units[unit] - lowest_) <= Span()} << unit;
     }

@@ -543,22 +543,25 @@ void LiteralTable::SearchOwn(Handle& state, std::span<const char16_t> text, std:
     work.steps += text.size();
 }
 
-/// A unit that stands for none of a signature leads every state to the root, so only the units that may stand for one
-/// need a step. Where they are in every quarter of blocks, as in a text of the list's own script, the blocks are
-/// searched as a stretch, in lanes, with a block of fewer between two of them; elsewhere the search steps over those
-/// units alone.
+/// A unit that stands for none of a signature leads every state to the root, so only the units that stand for one
+/// need a step; the range of those units passes over the blocks that have none. Where they are in every quarter of
+/// blocks, as in a text of the list's own script, the blocks are searched as a stretch, in lanes, with a block of
+/// fewer between two of them; elsewhere the search steps over those units alone.
 void LiteralTable::SearchByStretches(Handle& state, std::span<const char16_t> text, std::vector<Hit>& hits,
                                      Work& work) const {
     if (skipLength_ != 0) return SearchBySkipping(state, text, hits, work);
     constexpr size_t Block = EndFilter::Block;
     std::vector<uint32_t> ownUnits((text.size() + Block - 1) / Block);
     ownUnits_.InRangeOfBlocks(text.data(), text.size(), ownUnits.data());
-    // Where each quarter of a block has one, as in a text of words among spaces.
-    const auto isDense = [&](size_t block) {
-        if (block >= ownUnits.size()) return false;
-        const uint32_t units = ownUnits[block];
-        return (units & 0xff) != 0 && (units & 0xff00) != 0 && (units & 0xff0000) != 0 && (units & 0xff000000) != 0;
+    // Where each quarter of a block has one, as in a text of words among spaces: each quarter's bits are gathered in
+    // its lowest, without a branch for each.
+    const auto isDense = [](uint32_t units) {
+        units |= units >> 4;
+        units |= units >> 2;
+        units |= units >> 1;
+        return (units & 0x0101'0101) == 0x0101'0101;
     };
+    const auto isDenseBlock = [&](size_t block) { return block < ownUnits.size() && isDense(ownUnits[block]); };
     // A buffer nearly all in the table's own script is searched as the table alone searches it, in lanes from end to
     // end: cut at each line or number, its lanes would be short.
     // At most one block in so many may lack an own unit in a quarter.
@@ -566,7 +569,7 @@ void LiteralTable::SearchByStretches(Handle& state, std::span<const char16_t> te
     const size_t mostSparse = ownUnits.size() / SparseShare;
     size_t sparseBlocks = 0;
     for (size_t block = 0; block < ownUnits.size() && sparseBlocks <= mostSparse; ++block) {
-        sparseBlocks += !isDense(block);
+        sparseBlocks += !isDenseBlock(block);
     }
     if (sparseBlocks <= mostSparse) {
         SearchStretch(state, text, 0, text.size(), hits);
@@ -581,26 +584,25 @@ void LiteralTable::SearchByStretches(Handle& state, std::span<const char16_t> te
             state = RootRow;
             continue;
         }
+        // The range takes in units that stand for none, as the punctuation of a Chinese text between the Latin letters
+        // and the Kelvin sign, which folds to "k": a stretch begins at a block dense in units that stand for some.
         const size_t first = block * Block;
-        if (isDense(block)) {
-            for (++block; isDense(block) || isDense(block + 1); ++block) {
+        const uint32_t own = OwnUnitsAmong(text.subspan(first), ownUnits[block]);
+        if (isDense(own)) {
+            for (++block; isDenseBlock(block) || isDenseBlock(block + 1); ++block) {
             }
             const size_t last = std::min(block * Block, text.size());
             SearchStretch(state, text, first, last, hits);
             work.steps += last - first;
             continue;
         }
-        // Each run of units that may stand for those of a signature begins at the root, unless it begins the block.
+        // Each run of units that stand for those of a signature begins at the root, unless it begins the block.
         size_t after = 0;
-        for (uint32_t rest = ownUnits[block]; rest != 0;) {
+        for (uint32_t rest = own; rest != 0;) {
             const auto run = static_cast<size_t>(std::countr_zero(rest));
             const auto length = static_cast<size_t>(std::countr_one(rest >> run));
             if (run > after) state = RootRow;
-            // Within the range, a unit that stands for none of a signature, as a quotation mark among letters, leads
-            // to the root.
-            for (size_t unit = run; unit < run + length; ++unit) {
-                state = ClassOf(text[first + unit]) == OtherUnits ? RootRow : Step(state, text, first + unit, hits);
-            }
+            for (size_t unit = run; unit < run + length; ++unit) state = Step(state, text, first + unit, hits);
             work.steps += length;
             after = run + length;
             rest = after < Block ? rest & ~uint32_t{0} << after : 0;
@@ -608,6 +610,15 @@ void LiteralTable::SearchByStretches(Handle& state, std::span<const char16_t> te
         if (after < std::min(Block, text.size() - first)) state = RootRow;
         ++block;
     }
+}
+
+uint32_t LiteralTable::OwnUnitsAmong(std::span<const char16_t> block, uint32_t inRange) const {
+    uint32_t own = inRange;
+    for (uint32_t rest = inRange; rest != 0; rest &= rest - 1) {
+        const auto unit = static_cast<unsigned>(std::countr_zero(rest));
+        own &= ~(uint32_t{ClassOf(block[unit]) == OtherUnits} << unit);
+    }
+    return own;
 }
 
 void LiteralTable::SearchStretch(Handle& state, std::span<const char16_t> text, size_t first, size_t last,

@@ -185,6 +185,8 @@ private:
 
     void SearchOwn(Handle& state, std::span<const char16_t> text, std::vector<Hit>& hits, Work& work) const;
     void SearchByStretches(Handle& state, std::span<const char16_t> text, std::vector<Hit>& hits, Work& work) const;
+    /// Of the units of a block that lie in `ownUnits_`, those that stand for a unit of a signature.
+    uint32_t OwnUnitsAmong(std::span<const char16_t> block, uint32_t inRange) const;
     void SearchStretch(Handle& state, std::span<const char16_t> text, size_t first, size_t last,
                        std::vector<Hit>& hits) const;
 
