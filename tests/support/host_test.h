@@ -22,11 +22,12 @@ inline void PrintTo(const WString& text, std::ostream* out) {
 
 namespace tests {
 
-/// The reference host with the module linked in, in UTC. After the test, and once the members of a derived fixture
-/// are gone, the module must be able to unload and must have given all memory back.
+/// The reference host with the module linked in, or with the library loaded apart as the product loads it, in UTC.
+/// After the test, and once the members of a derived fixture are gone, the module must be able to unload and must
+/// have given all memory back.
 class HostTest : public testing::Test {
 protected:
-    HostTest() {
+    explicit HostTest(const wd::ModuleExports& module = wd::Module) : host{module} {
         platform::SelectTimeZone("UTC");
         host.tracer.SetLevel(qor::TraceLevel::Warning);
     }
@@ -38,7 +39,7 @@ protected:
 
     std::vector<std::string> Errors() const { return host.tracer.Texts(qor::TraceLevel::Error); }
 
-    host::Host host{wd::Module};
+    host::Host host;
     qor::IServiceLocator* const locator = &host.locator;
 };
 

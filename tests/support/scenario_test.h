@@ -13,6 +13,8 @@ using Lines = std::vector<std::string>;
 /// The whole product, steered in the words of a scenario. Its paths begin in examples/.
 class ScenarioTest : public HostTest {
 protected:
+    using HostTest::HostTest;
+
     /// Takes a scenario without steps; "start" gives the time.
     void Configure(std::string_view scenario) {
         const host::Field root = Parse(scenario);

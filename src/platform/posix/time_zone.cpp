@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <span>
+#include <string_view>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The C library has no rules to show, only local times. Each year's rule is found by watching the clocks change
@@ -212,8 +215,56 @@ TimeZoneRules DeriveRules(int year) {
     return RulesOf(BestFit(history, candidates), year, history);
 }
 
-/// Raised by `SelectTimeZone`, so that the environment is read only when it has changed.
-std::atomic<unsigned> zoneGeneration = 1;
+/// What the zone in force is, as the C library finds it: the setting of TZ, and the file that it names (the
+/// machine's own where it is unset), as that file stands now. Another library of the process, or the machine's
+/// administrator, may change either at any time; a zone is known by what it is, not by who last moved it.
+struct ZoneIdentity {
+    uint64_t setting = 0;  ///< A hash of TZ's text, or 0 where it is unset.
+    dev_t device = 0;
+    ino_t file = 0;
+    off_t size = 0;
+    time_t modified = 0;
+    long modifiedNanoseconds = 0;
+
+    bool operator==(const ZoneIdentity&) const = default;
+};
+
+uint64_t HashOf(std::string_view text) {
+    uint64_t hash = 14695981039346656037u;  // FNV-1a
+    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    return hash | 1;  // never that of an unset TZ
+}
+
+/// Writes to `path` the file of the zone that the C library reads for `setting`: a name below the zone folder, a
+/// path, or the machine's zone where TZ is unset. False where the setting names no file (a rule written out in TZ
+/// itself, or an empty one for UTC), which is then known by its text alone, or where the path does not fit.
+bool ZoneFile(const char* setting, std::span<char> path) {
+    if (!setting) setting = "/etc/localtime";
+    if (*setting == ':') ++setting;
+    if (!*setting) return false;
+    const char* folder = getenv("TZDIR");
+    const int length = *setting == '/' ? std::snprintf(path.data(), path.size(), "%s", setting)
+                                       : std::snprintf(path.data(), path.size(), "%s/%s",
+                                                       folder && *folder ? folder : "/usr/share/zoneinfo", setting);
+    return length > 0 && static_cast<size_t>(length) < path.size();
+}
+
+/// Has the C library read the zone again where it has changed, and tells which it is. Asks for no memory.
+ZoneIdentity ZoneInForce() {
+    tzset();
+    const char* setting = getenv("TZ");
+    ZoneIdentity identity{.setting = setting ? HashOf(setting) : 0};
+    std::array<char, PATH_MAX> path;
+    struct stat file {};
+    if (ZoneFile(setting, path) && stat(path.data(), &file) == 0) {
+        identity.device = file.st_dev;
+        identity.file = file.st_ino;
+        identity.size = file.st_size;
+        identity.modified = file.st_mtim.tv_sec;
+        identity.modifiedNanoseconds = file.st_mtim.tv_nsec;
+    }
+    return identity;
+}
 
 }  // namespace
 
@@ -222,23 +273,23 @@ Error native::QueryTimeZone(uint16_t year, TimeZoneRules& rules) {
     // Local parts are found with the rules of the UTC year and local moments with those of the local year, so
     // around the turn of a year two are in use.
     struct Entry {
-        unsigned generation;
-        uint16_t year;
+        ZoneIdentity zone;
+        uint16_t year = 0;  // none is 0
         TimeZoneRules rules;
     };
     thread_local std::array<Entry, 4> known{};
     thread_local size_t nextToReplace = 0;
 
-    const unsigned generation = zoneGeneration.load(std::memory_order_acquire);
-    const auto found = std::ranges::find_if(
-        known, [&](const Entry& entry) { return entry.generation == generation && entry.year == year; });
+    const ZoneIdentity zone = ZoneInForce();
+    const auto found =
+        std::ranges::find_if(known, [&](const Entry& entry) { return entry.year == year && entry.zone == zone; });
     if (found != known.end()) {
         rules = found->rules;
         return error::None;
     }
     Entry& entry = known[nextToReplace];
     nextToReplace = (nextToReplace + 1) % known.size();
-    entry = {generation, year, DeriveRules(year)};
+    entry = {zone, year, DeriveRules(year)};
     rules = entry.rules;
     return error::None;
 }
@@ -248,7 +299,6 @@ Error SelectTimeZone(const std::string& name) {
     if (name.empty() || access(("/usr/share/zoneinfo/" + name).c_str(), R_OK) != 0) return error::InvalidParameter;
     if (setenv("TZ", name.c_str(), 1) != 0) return error::GeneralFailure;
     tzset();
-    zoneGeneration.fetch_add(1, std::memory_order_acq_rel);
     return error::None;
 }
 
