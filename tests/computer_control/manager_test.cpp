@@ -82,7 +82,7 @@ protected:
             return ToLocalCalendarTime(static_cast<UnixTime>(time.time_since_epoch().count()));
         };
         const UsageDay::Instant now{seconds(Now())};
-        return static_cast<UnixTime>(UsageDay::DayStart(now, wall).time_since_epoch().count());
+        return static_cast<UnixTime>(UsageDay::DayStart(now, wall).value().time_since_epoch().count());
     }
 
     /// As the task stops and starts, deaf to session events in between.
@@ -532,8 +532,9 @@ TEST_F(ComputerControlManager, EachDayBeginsWithNothingUsed) {
 TEST_F(ComputerControlManager, RestoresOnlyTodaysContextAndKeepsThatOfAbsentUsers) {
     const CUserContext leos{.DayUsageDuration = 5, .OutageStartTime = 6, .DayRecorded = 7};
     // A context records the start of its day. One of a day that has not begun yet is the clock's having been set back,
-    // and moves to today. One written before held a reading of the clock on its day, which seldom falls on a quarter
-    // of an hour, as a day's start does.
+    // and moves to today. One written before held a reading of the clock on its day. One that is the midnight of
+    // another zone (Kathmandu's, at 18:15 UTC) is a day begun there; one that is no zone's midnight, even on a quarter
+    // of an hour, is a reading.
     const struct {
         UnixTime recorded;
         uint32_t usage;
@@ -544,6 +545,9 @@ TEST_F(ComputerControlManager, RestoresOnlyTodaysContextAndKeepsThatOfAbsentUser
                  {At(25h), 1234, At(0h)},
                  {At(T + 31 * 24h), 1234, At(0h)},
                  {At(T - 7s), 1234, At(0h)},
+                 {At(8h + 45min), 1234, At(0h)},
+                 {At(-5h - 45min), 1234, At(-5h - 45min)},
+                 {At(-24h + 8h + 45min), 0, At(0h)},
                  {At(-1s), 0, At(0h)}};
 
     sessions.LogOn(mia);

@@ -28,6 +28,11 @@ local_seconds Shown(Instant time, seconds offset) {
     return local_seconds((time + offset).time_since_epoch());
 }
 
+local_days DateShown(const WallClock& wall, Instant time) {
+    const platform::CalendarTime shown = wall(time);
+    return local_days(year_month_day(year(shown.year), month(shown.month), day(shown.day)));
+}
+
 /// A zone of one offset, such as Etc/GMT-14.
 WallClock Zone(seconds offset) {
     return [offset](Instant time) { return Calendar(Shown(time, offset)); };
@@ -200,8 +205,55 @@ TEST(UsageDay, FindsTheFirstMomentOfADate) {
         {"a midnight skipped", Zone(-4h, change, -3h), monday + 12h, change},
         {"the day before it", Zone(-4h, change, -3h), change - 1s, change - days(1)},
         {"the hour before midnight shown twice", Zone(-3h, monday + 3h, -4h), monday + 12h, monday + 4h},
+        // Havana: the clock goes from 00:59:59 back to 00:00 on the Sunday.
+        {"midnight shown twice, in the second hour", Zone(-4h, monday + 5h, -5h), monday + 6h + 10min, monday + 4h},
+        {"midnight shown twice, at the second", Zone(-4h, monday + 5h, -5h), monday + 5h, monday + 4h},
+        {"back over midnight", Zone(-3h, monday + 3h + 30min, -4h), monday + 12h, monday + 3h},
     };
     for (const auto& [what, zone, time, start] : cases) EXPECT_EQ(UsageDay::DayStart(time, zone), start) << what;
+}
+
+/// A clock that answers from two zones, by the year of the moment asked or by turns, as a cache that kept the rules of
+/// a zone left may. Whatever it answers, a day that the rule finds begins where the clock shows a date's first
+/// moment, and days begin no more often than once in each 24 hours of real time: a day that the clock shows for only a
+/// few hours is no day, and one that cannot be found keeps the day there is.
+TEST(UsageDay, BeginsAtMostOneDayForEachRealDayWhateverTheClockAnswers) {
+    const seconds zones[][2] = {{14h, -10h}, {-12h, 14h}, {-5h, 5h + 30min}, {1h, 2h}};
+    for (const auto& [a, b] : zones) {
+        int turns = 0;
+        const WallClock byYear = [a, b](Instant time) {
+            return Calendar(Shown(time, static_cast<int>(year_month_day(floor<days>(time)).year()) % 2 ? a : b));
+        };
+        const WallClock byTurns = [a, b, &turns](Instant time) { return Calendar(Shown(time, ++turns % 2 ? a : b)); };
+        // Within a year, the first clock is that of one zone, and its dates begin days.
+        const struct {
+            const char* what;
+            WallClock wall;
+            int leastDays;
+        } clocks[] = {{"by year", byYear, 5}, {"by turns", byTurns, 1}};
+        for (const auto& [what, wall, leastDays] : clocks) {
+            const auto where = testing::Message() << what << ", " << a.count() << " s and " << b.count() << " s";
+            const Instant start = sys_days(2018y / 12 / 29);
+            UsageDay day;
+            std::optional<Instant> lastNewDay;
+            int newDays = 0;
+            for (Instant now = start; now < start + days(6); now += 3min) {
+                if (const auto first = UsageDay::DayStart(now, byYear); first) {
+                    const local_days date = DateShown(byYear, now);
+                    ASSERT_EQ(DateShown(byYear, *first), date) << where;
+                    ASSERT_LT(DateShown(byYear, *first - 1s), date) << where;
+                }
+                if (day.Follow(now, wall) != Turn::NewDay) continue;
+                if (lastNewDay) {
+                    ASSERT_GE(day.Start() - *lastNewDay, UsageDay::ShortestDay) << where;
+                }
+                lastNewDay = day.Start();
+                ++newDays;
+            }
+            EXPECT_LE(newDays, 7) << where;
+            EXPECT_GE(newDays, leastDays) << where;
+        }
+    }
 }
 
 TEST(UsageDay, CountsNoGapBetweenChecksAsUse) {

@@ -1,5 +1,6 @@
 #include "internal/helpers/time_control/usage_day.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace wd::helpers {
@@ -18,34 +19,75 @@ seconds OffsetAt(const WallClock& wall, Instant time) {
     return Shown(wall, time).time_since_epoch() - time.time_since_epoch();
 }
 
+/// The first moment in (`from`, `to`] at which `wall` shows another offset than at `from`, or `to`. The clock is
+/// looked at every twelve hours, and a change found to the second: clocks change weeks apart, so a change and its
+/// undoing never both fall between two looks.
+Instant NextChange(Instant from, Instant to, const WallClock& wall) {
+    constexpr seconds Step = hours(12);
+    const seconds offset = OffsetAt(wall, from);
+    for (Instant looked = from; looked < to;) {
+        const Instant next = std::min(looked + Step, to);
+        if (OffsetAt(wall, next) != offset) {
+            Instant before = looked, after = next;
+            while (after - before > 1s) {
+                const Instant middle = before + (after - before) / 2;
+                (OffsetAt(wall, middle) == offset ? before : after) = middle;
+            }
+            return after;
+        }
+        looked = next;
+    }
+    return to;
+}
+
 }  // namespace
 
-Instant UsageDay::DayStart(Instant time, const WallClock& wall) {
-    const local_days date = floor<days>(Shown(wall, time));
+std::optional<Instant> UsageDay::DayStart(Instant time, const WallClock& wall) {
+    const local_seconds shown = Shown(wall, time);
+    const local_days date = floor<days>(shown);
 
-    // Midnight, at the offset in force now and then at the offset in force then: the second finds the moment at which
-    // the clock skips midnight. The earliest of them that still shows the date is its first moment.
-    Instant first = time;
-    Instant candidate = time;
-    for (int i = 0; i < 2; ++i) {
-        candidate = Instant(date.time_since_epoch() - OffsetAt(wall, candidate));
-        if (candidate < first && floor<days>(Shown(wall, candidate)) == date) first = candidate;
+    // The date was first shown no longer ago than its hours so far, and what the clock was set back by meanwhile.
+    // Each stretch of one offset shows it first at its midnight, or at the stretch's start where that is later. A
+    // zone changes its clock a few times a year; one that seems to change it at every look has no first moment.
+    constexpr int MostStretches = 8;
+    std::optional<Instant> first;
+    const Instant end = time + 1s;
+    Instant from = time - (shown - date) - LongestZoneChange;
+    for (int stretch = 0; stretch < MostStretches && from < end && !first; ++stretch) {
+        const Instant to = NextChange(from, end, wall);
+        const Instant midnight = Instant(date.time_since_epoch() - OffsetAt(wall, from));
+        if (const Instant candidate = std::max(from, midnight); candidate < to && candidate < midnight + days(1)) {
+            first = candidate;
+        }
+        from = to;
     }
+
+    // Only a moment that the clock itself shows as the first of its date is one; a clock that answers otherwise
+    // than the stretches said has none to give.
+    const auto dateAt = [&](Instant moment) { return floor<days>(Shown(wall, moment)); };
+    if (!first || dateAt(*first) != date || dateAt(*first - 1s) >= date) return std::nullopt;
     return first;
 }
 
 UsageDay::Turn UsageDay::Follow(Instant now, const WallClock& wall) {
+    const std::optional<Instant> dayStart = DayStart(now, wall);
+    if (!dayStart) {
+        // A clock that cannot say where its date began decides nothing, and its reading is not taken. A first day
+        // begins at the reading, so that a day is set; a later one only a full day after it.
+        if (start_) return Turn::Same;
+        start_ = now;
+        return Turn::NewDay;
+    }
     const local_seconds shown = Shown(wall, now);
-    const Instant dayStart = DayStart(now, wall);
     const std::optional<local_seconds> before = std::exchange(lastShown_, shown);
 
     Turn turn = Turn::Same;
-    if (BeginsLaterDay(dayStart, wall)) {
+    if (BeginsLaterDay(*dayStart, wall)) {
         turn = Turn::NewDay;
     } else if (before ? shown < *before - LongestZoneChange : now < *start_) {
         turn = Turn::Corrected;
     }
-    if (turn != Turn::Same) start_ = dayStart;
+    if (turn != Turn::Same) start_ = *dayStart;
     return turn;
 }
 
@@ -56,7 +98,10 @@ WallClock LocalWallClock() {
 bool UsageDay::BeginsLaterDay(Instant dayStart, const WallClock& wall) const {
     if (!start_) return true;
     if (dayStart <= *start_) return false;
-    return dayStart >= *start_ + days(1) || DayStart(*start_, wall) == *start_;
+    if (dayStart >= *start_ + days(1)) return true;
+    // In one zone, a day of 23 or 25 hours counts as it reads. A clock that answers from two zones may show a date
+    // for a few hours only, and that is no day.
+    return dayStart >= *start_ + ShortestDay && DayStart(*start_, wall) == start_;
 }
 
 }  // namespace wd::helpers

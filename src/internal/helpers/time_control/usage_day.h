@@ -14,13 +14,15 @@ using WallClock = std::function<platform::CalendarTime(std::chrono::sys_seconds)
 
 /// The day to which a control's usage belongs, and the one rule by which that usage follows the clock.
 ///
-/// A day is known by the moment at which it began: the first moment of its date, as the zone in force then showed it.
-/// That moment is all that a saved context keeps, so the rule reads it alone, and a restart or a crash changes nothing.
+/// A day is known by the moment at which it began: the first moment of its date, as the zone in force then showed it
+/// (the first of two, where the clock goes back over midnight). That moment is all that a saved context keeps, so the
+/// rule reads it alone, and a restart or a crash changes nothing.
 ///
 /// A later day begins at the first moment of the date that the wall clock shows now, once that moment lies after the
-/// usage's. If the usage's day began at a first moment of a date in the zone in force now too, any later one will do,
-/// so a day of 23 or 25 hours counts as it reads. Otherwise the zone has moved since, and the new day must begin a full
-/// day of real time after the usage's: a change of zone moves the hour at which a day begins, and never gives one more.
+/// usage's. If the usage's day began at a first moment of a date in the zone in force now too, any later one will do
+/// that lies at least `ShortestDay` after it, so a day of 23 or 25 hours counts as it reads. Otherwise the zone has
+/// moved since, and the new day must begin a full day of real time after the usage's: a change of zone moves the hour
+/// at which a day begins, and never gives one more.
 ///
 /// A clock that shows a time further behind the reading before than a change of zone can set it back (any user may
 /// move the zone from UTC+14 to UTC-12) was wrong before, and has been put right, which only an administrator may do:
@@ -39,6 +41,10 @@ public:
     /// UTC-12 to UTC+14.
     static constexpr std::chrono::hours LongestZoneChange{26};
 
+    /// Casey station put its clock forward by three hours at midnight on 2016-10-22. No date that a zone shows has
+    /// been shorter since, nor in the years before it; a zone that skips a date skips it whole.
+    static constexpr std::chrono::hours ShortestDay{21};
+
     /// No day yet: the first reading begins one.
     UsageDay() = default;
 
@@ -53,9 +59,10 @@ public:
     /// The first moment of the usage's day. Only for a day that is set.
     Instant Start() const { return *start_; }
 
-    /// The first moment of the date that `wall` shows at `time`: its midnight, or where the clock skips midnight, the
-    /// moment it does.
-    static Instant DayStart(Instant time, const WallClock& wall);
+    /// The first moment of the date that `wall` shows at `time`: its first midnight, or where the clock skips
+    /// midnight, the moment it does. Where midnight is shown twice, the second showing begins nothing. None where the
+    /// clock shows no moment as the first of that date, as a clock that answers from two zones may.
+    static std::optional<Instant> DayStart(Instant time, const WallClock& wall);
 
 private:
     bool BeginsLaterDay(Instant dayStart, const WallClock& wall) const;
