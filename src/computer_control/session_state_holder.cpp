@@ -1,5 +1,7 @@
 #include "computer_control/session_state_holder.h"
 
+#include <algorithm>
+
 #include "computer_control/trace.h"
 
 namespace ComputerControl {
@@ -82,14 +84,31 @@ bool CSessionStateHolder::SetContext(const CUserContext& context) {
     return true;
 }
 
-/// A record written before it held the start of its day held a reading of the clock on that day. A day starts at a
-/// whole quarter of an hour in every zone, and a reading seldom does: one that does not stands for the start of its
-/// date in the zone in force, as the record meant it.
+namespace {
+
+/// Whether `moment` is the first moment of a date at some offset from UTC that a zone has: a whole hour of UTC, or
+/// the midnight of a zone half or a quarter of an hour off one.
+bool IsMidnightOfSomeZone(UnixTime moment) {
+    constexpr int32_t Day = 24 * 60 * 60;
+    constexpr int32_t OddOffsets[] = {-570, -270, -210, -150, 210, 270, 330, 345,
+                                      390,  510,  525,  570,  630, 690, 765, 825};  // minutes east
+    const int32_t second = static_cast<int32_t>(moment % Day);
+    return second % 3600 == 0 ||
+           std::ranges::any_of(OddOffsets, [&](int32_t offset) { return (second + offset * 60) % Day == 0; });
+}
+
+}  // namespace
+
+/// A record holds the first moment of its day, as the zone in force then showed it. One written before held a reading
+/// of the clock on that day, which stands for the start of its date in the zone in force. A record that is a first
+/// moment of a date in the zone in force is a day's start either way. One that is the midnight of some other zone is
+/// taken for a day begun there, before the zone moved, so that a move and a restart give no fresh day; a reading that
+/// falls on such a moment (40 seconds of a day's 86,400) is taken for one too. Any other is a reading.
 Instant CSessionStateHolder::RecordedDayStart(UnixTime recorded) {
     const Instant moment{std::chrono::seconds(recorded)};
-    const platform::CalendarTime shown = ToLocalCalendarTime(recorded);
-    if (shown.second == 0 && shown.minute % 15 == 0) return moment;
-    return wd::helpers::UsageDay::DayStart(moment, WallClock());
+    const std::optional<Instant> dayStart = wd::helpers::UsageDay::DayStart(moment, WallClock());
+    if (dayStart == moment || IsMidnightOfSomeZone(recorded)) return moment;
+    return dayStart.value_or(moment);
 }
 
 wd::helpers::WallClock CSessionStateHolder::WallClock() {
