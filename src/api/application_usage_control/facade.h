@@ -27,6 +27,10 @@ struct UserApplicationUsageSettings {
     bool enableBlockedContentCategories = false;
     qor::Vector<uint32_t> blockedContentCategories;
     service::CategoryIds blockedAppCategories;
+
+    /// The user's control was due before and could not begin: if it begins now, what runs is judged as started,
+    /// without the notice of one found running. It means nothing for a user whose control runs.
+    bool beginsLate = false;
 };
 
 struct ApplicationUsageSettings {

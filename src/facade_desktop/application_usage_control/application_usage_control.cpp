@@ -48,8 +48,10 @@ public:
 
     void Initialize();
 
+    /// A start that waits for the next check is judged first, by the services that were due to judge it.
     qor::ResultCode SetSettings(const ApplicationUsageSettings& settings) override {
         return Boundary([&] {
+            RetryStarts();
             services_.SetSettings(settings);
             NotifyAllServicesAboutExistProcesses();
         });
@@ -69,9 +71,12 @@ public:
         });
     }
 
+    /// A start that waits for the next check is judged before the events end, for no check follows.
     qor::ResultCode Stop() override {
         return Boundary([&] {
-            if (started_.exchange(false)) UnsubscribeFromProcessMonitorEvents();
+            if (!started_.exchange(false)) return;
+            RetryStarts();
+            UnsubscribeFromProcessMonitorEvents();
         });
     }
 
@@ -87,6 +92,7 @@ private:
 
     void HandleStart(IProcess& process, bool isRetry = false);
     void PostponeStart(const ProcessPtr& process) noexcept;
+    bool IsStartPostponed(IProcess& process) noexcept;
     void RetryStarts();
 
     std::optional<ApplicationInfo> Identify(IProcess& process, const char* event, bool quietly = false) const;
@@ -237,6 +243,19 @@ void ApplicationUsageControl::PostponeStart(const ProcessPtr& process) noexcept 
     });
 }
 
+/// A process whose id cannot be read is not taken for one whose start waits.
+bool ApplicationUsageControl::IsStartPostponed(IProcess& process) noexcept {
+    bool isPostponed = false;
+    Boundary([&] {
+        const qor::sync::LockGuard guard(postponedLock_);
+        if (postponedStarts_.empty()) return;
+        const uint32_t processId = GetProcessId(process);
+        isPostponed = std::ranges::any_of(
+            postponedStarts_, [&](const ProcessPtr& postponed) { return GetProcessId(*postponed) == processId; });
+    });
+    return isPostponed;
+}
+
 /// As a scan does, it holds back the stops that come meanwhile, which could otherwise overtake the start.
 void ApplicationUsageControl::RetryStarts() {
     std::vector<ProcessPtr> postponed;
@@ -367,6 +386,9 @@ void ApplicationUsageControl::Detect(IProcess& process) {
         QOR_TRACE(Tracer(), Progress) << "Dead process detected, pid: " << GetProcessId(process) << " ignored";
         return;
     }
+    // A start that could not be handed on is handed on at the next check, as the start that it is: found by a scan, it
+    // would pass for one that ran before control began.
+    if (IsStartPostponed(process)) return;
 
     // A process whose owner cannot be read, as the system's own may be, is traced and does not end the scan.
     UserServices::Service service;

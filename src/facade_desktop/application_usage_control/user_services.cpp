@@ -60,7 +60,9 @@ void UserServices::SetSettings(const ApplicationUsageSettings& settings) {
             qor::CheckResult(qor::query_interface_cast<ServiceManager>(user.service)->SetSettings(converted));
         } else {
             qor::ScopeExit late([&] { user.keptContext.beginsLate = true; });
-            user = {CreateServiceForUser(entry.userId, converted, user.keptContext), {}};
+            service::ApplicationUsageControlContext context = user.keptContext;
+            context.beginsLate |= entry.beginsLate;
+            user = {CreateServiceForUser(entry.userId, converted, context), {}};
             late.Dismiss();
         }
     }

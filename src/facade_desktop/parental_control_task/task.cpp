@@ -95,6 +95,7 @@ private:
     std::shared_ptr<application_usage_control::ApplicationUsageControl> StartApplicationUsageControl(
         const TaskSettings& settings, const TaskContext& context) const;
     void SetApplicationUsageControlSettings(const UserId& leavingUser = {});
+    void BeginApplicationControlLate() noexcept;
     void UpdateApplicationUsageControlState(const PrincipalId& user, bool active);
     void SwitchOffApplicationUsageControlForInactiveUsers(ApplicationUsageSettings& settings) const;
     std::map<uint32_t, UserId> GetActiveSessionUsers() const;
@@ -317,9 +318,7 @@ void BrenmarTask::CatchUpWithSessions() {
                 }
                 attempt([&] {
                     // What the user has started since the logon did not start before application control.
-                    if (const auto subsystems = subsystems_.Get(); *subsystems) {
-                        (*subsystems)->applicationUsage->BeginLate();
-                    }
+                    BeginApplicationControlLate();
                     StartSession(sessionId);
                     QOR_TRACE(Tracer(), Progress)
                         << "BrenmarTask: the start of session " << sessionId << " is complete";
@@ -401,9 +400,11 @@ void BrenmarTask::NotifyUserSessionStarted(uint32_t sessionId) {
     try {
         StartSession(sessionId);
     } catch (...) {
-        // The events handler traces the failure; the next check does not, while it lasts.
+        // The events handler traces the failure; the next check does not, while it lasts. Whatever makes the user's
+        // application control good, the next check or a change of settings, finds what has started meanwhile.
         catchUpFailure_.TraceCurrentExceptionToResult(nullptr);
         qor::Boundary(nullptr, [&] { unfinishedStarts_.insert(sessionId); });
+        BeginApplicationControlLate();
         throw;
     }
 }
@@ -502,10 +503,17 @@ void BrenmarTask::SetApplicationUsageControlSettings(const UserId& leavingUser) 
     } catch (...) {
         // The caller traces the failure; the next check does not, while it lasts.
         isApplicationControlBehind_ = true;
-        (*subsystems)->applicationUsage->BeginLate();
+        BeginApplicationControlLate();
         catchUpFailure_.TraceCurrentExceptionToResult(nullptr);
         throw;
     }
+}
+
+/// What starts until application control is made good starts under control, and is judged so when control begins.
+void BrenmarTask::BeginApplicationControlLate() noexcept {
+    qor::Boundary(nullptr, [&] {
+        if (const auto subsystems = subsystems_.Get(); *subsystems) (*subsystems)->applicationUsage->BeginLate();
+    });
 }
 
 void BrenmarTask::UpdateApplicationUsageControlState(const PrincipalId& user, bool active) {

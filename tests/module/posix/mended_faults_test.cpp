@@ -77,31 +77,33 @@ struct Refusal {
     size_t (*play)(Day& day, const char* step, size_t failing, bool& isPlayed);
 };
 
+/// Each of the library's own requests of `operator new`, and each that it makes of the host's allocator.
+constexpr Refusal Refusals[] = {
+    {"operator new",
+     [](Day& day, const char* step, size_t failing, bool& isPlayed) {
+         const tests::ModuleAllocations counted(failing);
+         isPlayed = day.Play(step);
+         return counted.Requests();
+     }},
+    {"host allocation",
+     [](Day& day, const char* step, size_t failing, bool& isPlayed) {
+         const size_t before = day.host.allocator.Requests();
+         day.host.allocator.FailRequest(failing);
+         isPlayed = day.Play(step);
+         day.host.allocator.FailRequest(0);
+         return day.host.allocator.Requests() - before;
+     }},
+};
+
 /// Each allocation that the library makes at a logon, a change of settings or a launch is refused in turn. By the end
 /// of the next check every limit holds, and holds once.
 TEST(MendedFaults, WhatOneRefusedAllocationCostsIsMendedAtTheNextCheck) {
     const Moment moments[] = {{"logon", Limited, "[]", LogOn, 1},
                               {"change", Unlimited, LogOn, Limit, 1},
                               {"launch", Limited, LogOn, LaunchPoker, 2}};
-    const Refusal refusals[] = {
-        {"operator new",
-         [](Day& day, const char* step, size_t failing, bool& isPlayed) {
-             const tests::ModuleAllocations counted(failing);
-             isPlayed = day.Play(step);
-             return counted.Requests();
-         }},
-        {"host allocation",
-         [](Day& day, const char* step, size_t failing, bool& isPlayed) {
-             const size_t before = day.host.allocator.Requests();
-             day.host.allocator.FailRequest(failing);
-             isPlayed = day.Play(step);
-             day.host.allocator.FailRequest(0);
-             return day.host.allocator.Requests() - before;
-         }},
-    };
     for (const auto& [moment, scenario, before, step, pokers] : moments) {
         size_t allRequests = 0;
-        for (const auto& [refused, play] : refusals) {
+        for (const auto& [refused, play] : Refusals) {
             size_t requests = 0;
             {
                 Day undisturbed(scenario);
@@ -138,6 +140,76 @@ TEST(MendedFaults, WhatOneRefusedAllocationCostsIsMendedAtTheNextCheck) {
         }
         EXPECT_GT(allRequests, 0u) << moment;
     }
+}
+
+/// Mia may not play poker; ben, whom no control covers, is there too.
+constexpr const char* PokerForbidden = R"({
+    "start": "2024-03-04 15:00:00",
+    "users": {"mia": {"sid": "S-1-5-21-1-2-3-1001", "applications": {"blackList": "poker"}},
+              "ben": {"sid": "S-1-5-21-1-2-3-1002"}}})";
+constexpr const char* PokerAllowed = R"({
+    "start": "2024-03-04 15:00:00",
+    "users": {"mia": {"sid": "S-1-5-21-1-2-3-1001"}, "ben": {"sid": "S-1-5-21-1-2-3-1002"}}})";
+
+/// Each allocation that the library makes when control of mia's applications is due is refused in turn: at her logon,
+/// at a change that forbids poker, and at poker's launch. Poker is launched while control is due, and then whatever
+/// makes the control good first (the next check, a change of ben's settings, a lock and an unlock, or a second logon
+/// of hers) finds it running. It started under control, and is closed at once: never with the warning of a game
+/// found running when control began, in any run in which the failing step reached the product.
+TEST(MendedFaults, AControlMadeGoodLateJudgesWhatItFindsAsStarted) {
+    const Moment moments[] = {{"logon", PokerForbidden, "[]", LogOn, 1},
+                              {"change", PokerAllowed, LogOn, Limit, 1},
+                              {"launch", PokerForbidden, LogOn, LaunchPoker, 1}};
+    const struct {
+        const char* name;
+        const char* steps;
+    } followUps[] = {{"the next check", "[]"},
+                     {"a change of ben's settings", R"({"change": {"users": {"ben": {"safeSearch": true}}}})"},
+                     {"a lock and an unlock", R"([{"lock": "mia"}, {"unlock": "mia"}])"},
+                     {"a second logon", R"({"logOn": "mia"})"}};
+    size_t runs = 0, warned = 0;
+    for (const auto& [moment, scenario, before, step, pokers] : moments) {
+        for (const auto& [refused, play] : Refusals) {
+            size_t requests = 0;
+            {
+                Day undisturbed(scenario);
+                undisturbed.Play(before);
+                bool isPlayed = false;
+                requests = play(undisturbed, step, 0, isPlayed);
+            }
+            for (const auto& [followUp, steps] : followUps) {
+                for (size_t failing = 1; failing <= requests && !HasFailure(); ++failing) {
+                    SCOPED_TRACE(testing::Message() << moment << ", then " << followUp << ", " << refused << " "
+                                                    << failing << " of " << requests);
+                    Day day(scenario);
+                    day.Play(before);
+                    bool isPlayed = false;
+                    play(day, step, failing, isPlayed);
+                    // A step that the host could not finish, or a change that the product refused, is made again, and
+                    // only then is control due: poker runs before it, and is rightly found running.
+                    std::vector<std::string> told = day.host.transcript.TakeTexts();
+                    const bool isDue = isPlayed && std::ranges::none_of(told, [](const std::string& line) {
+                                           return line.find("settings change  ->") != line.npos;
+                                       });
+                    if (step != LaunchPoker) day.Play(LaunchPoker);
+                    day.Play(steps);
+                    if (!isDue) day.Play(step);
+                    day.Play(R"({"at": "15:01:10"})");
+                    std::ranges::move(day.host.transcript.TakeTexts(), std::back_inserter(told));
+                    if (!isDue) continue;
+                    ++runs;
+                    if (std::ranges::any_of(told, [](const std::string& line) {
+                            return line.find("poker: final warning") != line.npos;
+                        })) {
+                        ++warned;
+                        ADD_FAILURE() << testing::PrintToString(told);
+                    }
+                    EXPECT_THAT(told, Contains(EndsWith("mia poker is terminated")).Times(testing::Ge(pokers)));
+                }
+            }
+        }
+    }
+    EXPECT_EQ(warned, 0u) << "of " << runs << " runs";
 }
 
 }  // namespace

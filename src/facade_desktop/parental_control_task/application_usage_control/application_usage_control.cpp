@@ -123,6 +123,12 @@ UserContexts BeginningLate(UserContexts contexts, const ApplicationUsageSettings
     return contexts;
 }
 
+/// The settings with which a facade that runs begins late for those of their users whom it does not serve yet.
+ApplicationUsageSettings BeginningLate(ApplicationUsageSettings settings) {
+    for (facade::UserApplicationUsageSettings& user : settings.users) user.beginsLate = true;
+    return settings;
+}
+
 qor::objptr_t<IAppAdditionalTimeUsedGetter> GetAdditionalTimeUsedGetter(const qor::ObjectRootEx& services) {
     if (auto getter = qor::TryGetInterface<IAppAdditionalTimeUsedGetter>(services.Locator())) return getter;
     QOR_TRACE(services.Tracer(), Progress) << "IAppAdditionalTimeUsedGetter is unavailable, creating dummy object";
@@ -152,7 +158,9 @@ void ApplicationUsageControl::SetSettings(const ApplicationUsageSettings& settin
     } else if (!control_) {
         Start(settings, context_, ratingSystem);
     } else if (ratings == ratingsInUse_) {
-        qor::CheckResult(qor::query_interface_cast<Manager>(control_)->SetSettings(settings));
+        qor::CheckResult(qor::query_interface_cast<Manager>(control_)->SetSettings(beginsLate_ ? BeginningLate(settings)
+                                                                                               : settings));
+        beginsLate_ = false;
     } else {
         ReleaseControl();
         CreateControl(settings, ratings);
@@ -166,7 +174,7 @@ void ApplicationUsageControl::CheckActivity() {
 
 void ApplicationUsageControl::BeginLate() {
     const qor::sync::LockGuard guard(lock_);
-    if (!control_) beginsLate_ = true;
+    beginsLate_ = true;
 }
 
 UserContexts ApplicationUsageControl::GetContext() const {

@@ -29,7 +29,8 @@ public:
     void SetSettings(const ApplicationUsageSettings& settings, uint32_t ratingSystem);
     void CheckActivity();
 
-    /// The settings could not be applied when they were due: a facade made for them later begins late.
+    /// The settings could not be applied when they were due: the users whose control the next settings begin, in a
+    /// facade made for them or in the one that runs, begin late.
     void BeginLate();
     UserContexts GetContext() const;
     UserContexts Stop();
@@ -47,7 +48,7 @@ private:
     qor::objptr_t<facade::IApplicationUsageControl> control_;
     Ratings ratingsInUse_;
     UserContexts context_;     // stale while a facade runs
-    bool beginsLate_ = false;  // a facade could not be made when it was due
+    bool beginsLate_ = false;  // control that was due could not begin
 };
 
 }  // namespace wd::parental_control::application_usage_control
