@@ -2,6 +2,7 @@
 
 #include "computer_control/trace.h"
 #include "computer_control/user_session.h"
+#include "internal/helpers/time_control/usage_day.h"
 #include "qor/rtl/scope_exit.h"
 
 namespace ComputerControl {
@@ -16,8 +17,9 @@ CheckerInfo Warning(uint32_t secondsLeft) {
     return {CheckerState::Warning, secondsLeft};
 }
 
-int32_t Signed(uint32_t seconds) {
-    return static_cast<int32_t>(seconds);
+/// Stored and counted seconds are compared without a sum that could wrap.
+int64_t Wide(uint32_t seconds) {
+    return seconds;
 }
 
 }  // namespace
@@ -43,7 +45,7 @@ CheckerInfo CDayLimitChecker::Check() {
     if (!day.useDayLimit) return {};
 
     // The delay before the lock is the last minute of the allowance.
-    if (Signed(day.dayLimitInSeconds) < Signed(m_dayUsage + LockDelay)) return Block;
+    if (Wide(day.dayLimitInSeconds) < Wide(m_dayUsage) + LockDelay) return Block;
     const uint32_t left = day.dayLimitInSeconds - m_dayUsage;
     return left < WarningPeriod ? Warning(left) : CheckerInfo{};
 }
@@ -92,12 +94,14 @@ CheckerInfo COutageLimitChecker::Check() {
     if (!day.useOutage) return {};
 
     // The start moves on with every check, so the break counts from the last one before the session went down.
-    if (Signed(day.outageRegularityInSeconds) <= Signed(m_continuousUse)) {
+    if (Wide(day.outageRegularityInSeconds) <= Wide(m_continuousUse)) {
         Session().SetOutageStartTime(now);
         TraceMessage(Info, "COutageLimitChecker: outage start");
         return Block;
     }
-    if (Signed(now - outageStart) <= Signed(day.outageDurationInSeconds)) {
+    // The break holds up to and with its last second.
+    const std::chrono::seconds sinceBreakStart(Wide(now) - Wide(outageStart));
+    if (wd::helpers::IsInBreak(sinceBreakStart, std::chrono::seconds(Wide(day.outageDurationInSeconds) + 1))) {
         TraceMessage(Info, "COutageLimitChecker: inside outage period");
         return Block;
     }

@@ -27,7 +27,7 @@ void CSessionStateHolder::Refresh() {
 
 void CSessionStateHolder::UpdateDuration() {
     if (m_state == SessionState::Down) return;
-    m_dayUsage += GetCurrentSessionDuration();
+    m_dayUsage = GetDayUsage();
     m_stretch = 0;
     BeginStretch(m_lastReading);
 }
@@ -78,7 +78,12 @@ bool CSessionStateHolder::SetContext(const CUserContext& context) {
     wd::helpers::UsageDay recorded(RecordedDayStart(context.DayRecorded));
     if (recorded.Follow(Instant(std::chrono::seconds(Now())), WallClock()) == Turn::NewDay) return false;
 
-    m_dayUsage = context.DayUsageDuration;
+    const auto [used, isImpossible] = wd::helpers::ReadStoredUsage(context.DayUsageDuration);
+    if (isImpossible) {
+        TraceMessage(Error, "CUserSession: a stored usage of %s s is more than a day holds: the day is spent",
+                     std::to_string(context.DayUsageDuration));
+    }
+    m_dayUsage = wd::helpers::ToStoredSeconds(used);
     m_outageStartTime = context.OutageStartTime;
     m_day = recorded;
     return true;

@@ -34,7 +34,11 @@ public:
 
     /// The running stretch of use.
     uint32_t GetCurrentSessionDuration();
-    uint32_t GetDayUsage() { return m_dayUsage + GetCurrentSessionDuration(); }
+    /// Never more than a day holds.
+    uint32_t GetDayUsage() {
+        return wd::helpers::ToStoredSeconds(std::chrono::seconds(m_dayUsage) +
+                                            std::chrono::seconds(GetCurrentSessionDuration()));
+    }
 
     /// When the last refresh began a stretch of use.
     UnixTime GetStretchStart() const { return m_refreshTime; }

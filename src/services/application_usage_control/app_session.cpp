@@ -138,7 +138,7 @@ ApplicationUsageSavedContext ApplicationSession::GetSavedContext() {
     const auto& time = environment_.time;
     return {
         .applicationHash = info_.applicationHash,
-        .dayUsedTimeInSeconds = static_cast<uint32_t>(WholeSeconds(usedTimeToday_)),
+        .dayUsedTimeInSeconds = helpers::ToStoredSeconds(usedTimeToday_),
         .outageStartTime = breakStart_.IsSet() ? time.ToHostTime(breakStart_) : DateTime(),
         .graceEndTime = course_ != Course::Allowed ? time.ToHostTime(lastCheckTime_ + gracePeriodLeft_) : DateTime()};
 }

@@ -264,7 +264,16 @@ void ApplicationUsageControl::LoadContext(const ApplicationUsageControlContext& 
     }
     if (UpdateDay() == helpers::UsageDay::Turn::NewDay) return;
     for (const auto& application : context.controlledApplicationContexts) {
-        startupUsage_[application.applicationHash] = SavedUsage::Of(application);
+        SavedUsage usage = SavedUsage::Of(application);
+        const auto [used, isImpossible] = helpers::ReadStoredUsage(usage.dayUsedTimeInSeconds);
+        if (isImpossible) {
+            QOR_TRACE(Tracer(), qor::TraceLevel::Warning)
+                << " A stored usage of " << usage.dayUsedTimeInSeconds
+                << " s for app with hash=" << PrintHash(application.applicationHash)
+                << " is more than a day holds: the day is spent";
+        }
+        usage.dayUsedTimeInSeconds = helpers::ToStoredSeconds(used);
+        startupUsage_[application.applicationHash] = usage;
     }
 }
 

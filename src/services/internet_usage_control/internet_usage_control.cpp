@@ -49,7 +49,7 @@ public:
           events_("wd::services::internet_usage_control::EventsSink", dependencies.eventsSink, Tracer()),
           time_(dependencies.clock, dependencies.timeCorrector),
           dayStartTime_(context.dayStartTime),
-          usedTime_(std::chrono::seconds(context.usedTime)),
+          usedTime_(ReadUsedTime(context.usedTime)),
           outagePeriodStartTime_(context.outagePeriodStartTime) {}
 
     qor::ResultCode SetSettings(const InternetUsageControlSettings* settings) override;
@@ -65,6 +65,15 @@ private:
     void BlockSession(const Moment& now, InternetUsageBlockReason reason);
     void EndSession(const Moment& now, InternetUsageBlockReason reason);
     Duration SessionTimeToday(const Moment& now) const;
+
+    Duration ReadUsedTime(int32_t seconds) const {
+        const auto [used, isImpossible] = helpers::ReadStoredUsage(seconds);
+        if (isImpossible) {
+            QOR_TRACE(Tracer(), qor::TraceLevel::Warning) << "InternetUsageControl: a stored usage of " << seconds
+                                                          << " s is more than a day holds: the day is spent";
+        }
+        return used;
+    }
 
     /// An unset time stays unset.
     DateTime Corrected(DateTime time) const { return time.IsSet() ? time_.FromHostTime(time) : time; }
@@ -103,7 +112,7 @@ qor::ResultCode InternetUsageControl::GetContext(InternetUsageControlContext* co
         const LockGuard guard(lock_);
         // With the running session's time so far, which a crash would otherwise give back.
         const Duration used = usedTime_ + (currentSession_ ? SessionTimeToday(Moment(time_)) : Duration());
-        *context = {dayStartTime_, static_cast<int32_t>(WholeSeconds(used)), outagePeriodStartTime_};
+        *context = {dayStartTime_, static_cast<int32_t>(helpers::ToStoredSeconds(used)), outagePeriodStartTime_};
     });
 }
 

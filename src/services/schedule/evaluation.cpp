@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "internal/helpers/time_control/usage_day.h"
+
 namespace wd::services {
 namespace {
 
@@ -41,7 +43,7 @@ DayLimit FindDayLimit(const TimeRestriction& restriction, uint32_t dayOfWeek) {
 TimeEvaluation GetRemainingUntilBreak(const DayLimit& day, DateTime now, const TimeUsage& usage) {
     if (!day.outageEnabled) return {Result::Allowed, Unlimited, Reason::Break};
     if (usage.sinceBreak >= Seconds(day.outageRegularity)) return {Result::BreakDue, {}, Reason::Break};
-    if (usage.breakStart.IsSet() && now - usage.breakStart < Seconds(day.outageDuration)) {
+    if (usage.breakStart.IsSet() && helpers::IsInBreak(now - usage.breakStart, Seconds(day.outageDuration))) {
         return {Result::InBreak, {}, Reason::Break};
     }
     return {Result::Allowed, Seconds(day.outageRegularity) - usage.sinceBreak, Reason::Break};

@@ -216,6 +216,18 @@ TEST_F(InternetUsage, AUserWhoLeavesTheSettingsKeepsTheTimeOfTheRunningSession) 
     EXPECT_EQ(BrowseAt(14h + 1s), Blocked(Reason::DayLimitReached));
 }
 
+/// A stored usage that no day can hold, negative or beyond 50 hours, comes only from a damaged store or another
+/// writer: the day is spent, it is traced, and a spent day is what is stored back.
+TEST_F(InternetUsage, AStoredUsageThatNoDayCanHoldIsADaySpent) {
+    for (const int32_t stored : {INT32_MAX, INT32_MIN, -2, 180'001}) {
+        Create(ForMia(OneHour), {{Mia, At(0h), stored}});
+        EXPECT_EQ(BrowseAt(12h), Blocked(Reason::DayLimitReached)) << stored;
+        EXPECT_EQ(UsedTime(), 180'000) << stored;
+        EXPECT_TRUE(host.tracer.Mentions("more than a day holds")) << stored;
+        EXPECT_EQ(control->Stop(), qor::result::Ok);
+    }
+}
+
 TEST_F(InternetUsage, ListsEveryUserEverSeenInTheOrderOfTheirSids) {
     Create({{u"b"}}, {{u"c", At(0h), -1}, {u"ab", At(1h), 2, At(2h)}, {u"c", At(3h), 4}, {u"a"}});
     EXPECT_EQ(Context(), (UserContextList{{u"a"}, {u"ab", At(1h), 2, At(2h)}, {u"b"}, {u"c", At(0h), -1}}));

@@ -256,6 +256,40 @@ TEST(UsageDay, BeginsAtMostOneDayForEachRealDayWhateverTheClockAnswers) {
     }
 }
 
+TEST(UsageDay, ReadsAStoredUsageThatNoDayCanHoldAsADaySpent) {
+    const struct {
+        int64_t stored;
+        seconds used;
+        bool isImpossible;
+    } cases[] = {{0, 0s, false},
+                 {3600, 3600s, false},
+                 {180'000, 180'000s, false},
+                 {180'001, 180'000s, true},
+                 {-1, 180'000s, true},
+                 {INT32_MAX, 180'000s, true},
+                 {UINT32_MAX, 180'000s, true},
+                 {int64_t{INT32_MAX} + 1, 180'000s, true}};
+    for (const auto& [stored, used, isImpossible] : cases) {
+        const StoredUsage read = ReadStoredUsage(stored);
+        EXPECT_EQ(read.used, used) << stored;
+        EXPECT_EQ(read.isImpossible, isImpossible) << stored;
+    }
+    EXPECT_EQ(ToStoredSeconds(180'000s + 120s), 180'000u);
+    EXPECT_EQ(ToStoredSeconds(-5s), 0u);
+    EXPECT_EQ(ToStoredSeconds(milliseconds(3'999)), 3u);
+}
+
+/// A break of 15 minutes: it holds from its start for 15 minutes, and a start that lies ahead holds no longer.
+TEST(UsageDay, HoldsABreakNoLongerThanItLastsWhereverItsStartLies) {
+    const struct {
+        seconds sinceStart;
+        bool holds;
+    } cases[] = {{0s, true},    {899s, true},   {900s, false},      {-300s, true},
+                 {-899s, true}, {-900s, false}, {-days(365), false}};
+    for (const auto& [sinceStart, holds] : cases)
+        EXPECT_EQ(IsInBreak(sinceStart, seconds(900s)), holds) << sinceStart.count();
+}
+
 TEST(UsageDay, CountsNoGapBetweenChecksAsUse) {
     const struct {
         seconds passed, use;

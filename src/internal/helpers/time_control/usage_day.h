@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -81,6 +83,37 @@ inline UsageDay::Instant ToInstant(qor::datetime::DateTime time) {
 
 inline qor::datetime::DateTime ToDateTime(UsageDay::Instant time) {
     return qor::datetime::DateTime::FromUnixSeconds(time.time_since_epoch().count());
+}
+
+/// The most that one day's usage can hold: its 24 hours, and as many more as a move of zone keeps the day going.
+inline constexpr std::chrono::seconds LongestDayUsage = std::chrono::days(1) + UsageDay::LongestZoneChange;
+
+/// A day's usage as a saved context holds it. `isImpossible` where no day can hold it, which only a damaged store or
+/// another writer gives: it is then read as a day spent whole, so that the limit stays in force, and the caller
+/// traces it.
+struct StoredUsage {
+    std::chrono::seconds used{};
+    bool isImpossible = false;
+};
+
+constexpr StoredUsage ReadStoredUsage(int64_t seconds) {
+    if (seconds < 0 || seconds > LongestDayUsage.count()) return {LongestDayUsage, true};
+    return {std::chrono::seconds(seconds)};
+}
+
+/// Whole seconds of usage to store, never more than a day holds: sums of stored and counted time cannot wrap.
+template <class Rep, class Period>
+constexpr uint32_t ToStoredSeconds(std::chrono::duration<Rep, Period> used) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(used);
+    return static_cast<uint32_t>(std::clamp(seconds, std::chrono::seconds(0), LongestDayUsage).count());
+}
+
+/// Whether a break that began `sinceStart` ago holds now, for breaks of `length`. A start that lies ahead, as a clock
+/// set back or a damaged store leaves it, holds for no longer than a break either: a start further ahead is none, and
+/// freezes nothing until the clock reaches it.
+template <class Rep, class Period>
+constexpr bool IsInBreak(std::chrono::duration<Rep, Period> sinceStart, std::chrono::duration<Rep, Period> length) {
+    return sinceStart < length && -sinceStart < length;
 }
 
 /// Periodic checks come every few seconds. A gap between two readings of the clock that is far longer is no use: the
