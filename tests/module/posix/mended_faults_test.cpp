@@ -95,6 +95,16 @@ constexpr Refusal Refusals[] = {
      }},
 };
 
+/// How many allocations of the kind that `refusal` refuses the library makes at the moment's step, undisturbed.
+size_t CountRequests(const Moment& moment, const Refusal& refusal) {
+    Day undisturbed(moment.scenario);
+    undisturbed.Play(moment.before);
+    bool isPlayed = false;
+    const size_t requests = refusal.play(undisturbed, moment.step, 0, isPlayed);
+    undisturbed.StopAndReadUsage();
+    return requests;
+}
+
 /// Each allocation that the library makes at a logon, a change of settings or a launch is refused in turn. By the end
 /// of the next check every limit holds, and holds once.
 TEST(MendedFaults, WhatOneRefusedAllocationCostsIsMendedAtTheNextCheck) {
@@ -103,15 +113,9 @@ TEST(MendedFaults, WhatOneRefusedAllocationCostsIsMendedAtTheNextCheck) {
                               {"launch", Limited, LogOn, LaunchPoker, 2}};
     for (const auto& [moment, scenario, before, step, pokers] : moments) {
         size_t allRequests = 0;
-        for (const auto& [refused, play] : Refusals) {
-            size_t requests = 0;
-            {
-                Day undisturbed(scenario);
-                undisturbed.Play(before);
-                bool isPlayed = false;
-                requests = play(undisturbed, step, 0, isPlayed);
-                undisturbed.StopAndReadUsage();
-            }
+        for (const Refusal& refusal : Refusals) {
+            const auto& [refused, play] = refusal;
+            const size_t requests = CountRequests({moment, scenario, before, step, pokers}, refusal);
             allRequests += requests;
             for (size_t failing = 1; failing <= requests && !HasFailure(); ++failing) {
                 SCOPED_TRACE(testing::Message() << moment << ", " << refused << " " << failing << " of " << requests);
@@ -169,14 +173,9 @@ TEST(MendedFaults, AControlMadeGoodLateJudgesWhatItFindsAsStarted) {
                      {"a second logon", R"({"logOn": "mia"})"}};
     size_t runs = 0, warned = 0;
     for (const auto& [moment, scenario, before, step, pokers] : moments) {
-        for (const auto& [refused, play] : Refusals) {
-            size_t requests = 0;
-            {
-                Day undisturbed(scenario);
-                undisturbed.Play(before);
-                bool isPlayed = false;
-                requests = play(undisturbed, step, 0, isPlayed);
-            }
+        for (const Refusal& refusal : Refusals) {
+            const auto& [refused, play] = refusal;
+            const size_t requests = CountRequests({moment, scenario, before, step, pokers}, refusal);
             for (const auto& [followUp, steps] : followUps) {
                 for (size_t failing = 1; failing <= requests && !HasFailure(); ++failing) {
                     SCOPED_TRACE(testing::Message() << moment << ", then " << followUp << ", " << refused << " "
