@@ -279,7 +279,8 @@ TEST(UsageDay, ReadsAStoredUsageThatNoDayCanHoldAsADaySpent) {
     EXPECT_EQ(ToStoredSeconds(milliseconds(3'999)), 3u);
 }
 
-/// A break of 15 minutes: it holds from its start for 15 minutes, and a start that lies ahead holds no longer.
+/// A break of 15 minutes holds from its start for 15 minutes; a start ahead by less holds as if the clock were right,
+/// and one further ahead is none.
 TEST(UsageDay, HoldsABreakNoLongerThanItLastsWhereverItsStartLies) {
     const struct {
         seconds sinceStart;

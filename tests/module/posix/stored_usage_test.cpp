@@ -64,9 +64,9 @@ TEST_F(StoredUsage, ThatNoDayCanHoldIsADaySpent) {
     }
 }
 
-/// A break whose stored start lies ahead, as a damaged store or a clock set back leaves it, holds no longer than a
-/// break: one a year ahead locks nothing, and one five minutes ahead still locks, as a break just begun.
-TEST_F(StoredUsage, ABreakThatBeginsAheadHoldsNoLongerThanABreak) {
+/// A break whose stored start lies ahead, as a damaged store or a clock set back leaves it: one a year ahead locks
+/// nothing until the clock reaches it, and one five minutes ahead, less than the break, still locks.
+TEST_F(StoredUsage, ABreakThatBeginsFurtherAheadThanItLastsIsNone) {
     const struct {
         int64_t ahead;
         bool locks;

@@ -52,7 +52,7 @@ TEST_F(ShippedLibrary, BeginsTheNextDayAtTheMidnightOfTheZoneMovedTo) {
 
 /// In Havana the clock goes back from 01:00 to 00:00 on the first Sunday of November. Sunday's chess, computer and
 /// internet are spent in the first hour after midnight; the second showing of that hour is no new day, so at 01:10
-/// all three are still refused.
+/// all three are still refused, and Monday begins at its own midnight.
 TEST_F(ShippedLibrary, GivesNoSecondDayWhereMidnightIsShownTwice) {
     Start(R"({"timeZone": "America/Havana", "start": "2024-11-02 23:58:00",
               "users": {"mia": {"sid": "S-1-5-21-1-2-3-1001", "computer": {"dayLimit": 1800},
@@ -73,6 +73,11 @@ TEST_F(ShippedLibrary, GivesNoSecondDayWhereMidnightIsShownTwice) {
     EXPECT_THAT(secondHour, Contains("01:10:00 mia final warning: the computer locks at 01:11:00 (day limit)"));
     EXPECT_THAT(secondHour, Contains("01:10:00 mia chess is blocked (daily limit)"));
     EXPECT_THAT(secondHour, Contains("01:10:00 mia the internet is refused (day limit)"));
+
+    // The Sunday of 25 hours ends at Monday's midnight, which gives all of Monday's.
+    const Lines monday = Play(R"([{"at": "2024-11-04 00:00:30", "unlock": "mia"}, {"at": "00:20:00"}])");
+    EXPECT_THAT(monday, Contains("00:00:30 mia computer time starts"));
+    EXPECT_THAT(monday, Not(Contains(HasSubstr("final warning"))));
 }
 
 /// A computer-time record of a build that stored a reading of the clock, not the start of the day: 1,234 s used by

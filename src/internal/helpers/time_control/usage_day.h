@@ -108,9 +108,9 @@ constexpr uint32_t ToStoredSeconds(std::chrono::duration<Rep, Period> used) {
     return static_cast<uint32_t>(std::clamp(seconds, std::chrono::seconds(0), LongestDayUsage).count());
 }
 
-/// Whether a break that began `sinceStart` ago holds now, for breaks of `length`. A start that lies ahead, as a clock
-/// set back or a damaged store leaves it, holds for no longer than a break either: a start further ahead is none, and
-/// freezes nothing until the clock reaches it.
+/// Whether a break that began `sinceStart` ago holds now, for breaks of `length`. A start that lies ahead by less than
+/// a break, as a clock set back a little leaves it, holds as if the clock were right; one further ahead, as a damaged
+/// store or a clock set back further leaves it, is none, and freezes nothing until the clock reaches it.
 template <class Rep, class Period>
 constexpr bool IsInBreak(std::chrono::duration<Rep, Period> sinceStart, std::chrono::duration<Rep, Period> length) {
     return sinceStart < length && -sinceStart < length;
