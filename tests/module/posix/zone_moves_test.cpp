@@ -74,8 +74,9 @@ TEST_F(ShippedLibrary, GivesNoSecondDayWhereMidnightIsShownTwice) {
     EXPECT_THAT(secondHour, Contains("01:10:00 mia chess is blocked (daily limit)"));
     EXPECT_THAT(secondHour, Contains("01:10:00 mia the internet is refused (day limit)"));
 
-    // The Sunday of 25 hours ends at Monday's midnight, which gives all of Monday's.
-    const Lines monday = Play(R"([{"at": "2024-11-04 00:00:30", "unlock": "mia"}, {"at": "00:20:00"}])");
+    // The Sunday of 25 hours ends at Monday's midnight, which gives all of Monday's; the machine sleeps until then.
+    const Lines monday = Play(R"([{"setClock": "2024-11-04 00:00:20"}, {"at": "00:00:30", "unlock": "mia"},
+                                  {"at": "00:20:00"}])");
     EXPECT_THAT(monday, Contains("00:00:30 mia computer time starts"));
     EXPECT_THAT(monday, Not(Contains(HasSubstr("final warning"))));
 }
