@@ -154,16 +154,32 @@ constexpr const char* PokerForbidden = R"({
 constexpr const char* PokerAllowed = R"({
     "start": "2024-03-04 15:00:00",
     "users": {"mia": {"sid": "S-1-5-21-1-2-3-1001"}, "ben": {"sid": "S-1-5-21-1-2-3-1002"}}})";
+/// The same, beside leo, whose applications are controlled too: a facade runs for him before mia's control begins.
+constexpr const char* PokerForbiddenBesideLeo = R"({
+    "start": "2024-03-04 15:00:00",
+    "users": {"mia": {"sid": "S-1-5-21-1-2-3-1001", "applications": {"blackList": "poker"}},
+              "ben": {"sid": "S-1-5-21-1-2-3-1002"},
+              "leo": {"sid": "S-1-5-21-1-2-3-1003", "applications": {"blackList": "kart"}}}})";
+constexpr const char* PokerAllowedBesideLeo = R"({
+    "start": "2024-03-04 15:00:00",
+    "users": {"mia": {"sid": "S-1-5-21-1-2-3-1001"}, "ben": {"sid": "S-1-5-21-1-2-3-1002"},
+              "leo": {"sid": "S-1-5-21-1-2-3-1003", "applications": {"blackList": "kart"}}}})";
+constexpr const char* LeoLogsOn = R"({"logOn": "leo"})";
+constexpr const char* BothLogOn = R"([{"logOn": "leo"}, {"logOn": "mia"}])";
 
 /// Each allocation that the library makes when control of mia's applications is due is refused in turn: at her logon,
-/// at a change that forbids poker, and at poker's launch. Poker is launched while control is due, and then whatever
-/// makes the control good first (the next check, a change of ben's settings, a lock and an unlock, or a second logon
-/// of hers) finds it running. It started under control, and is closed at once: never with the warning of a game
-/// found running when control began, in any run in which the failing step reached the product.
+/// at a change that forbids poker, and at poker's launch, with no facade running before and with one running for leo.
+/// Poker is launched while control is due, and then whatever makes the control good first (the next check, a change of
+/// ben's settings, a lock and an unlock, or a second logon of hers) finds it running. It started under control, and is
+/// closed at once: never with the warning of a game found running when control began, in any run in which the failing
+/// step reached the product.
 TEST(MendedFaults, AControlMadeGoodLateJudgesWhatItFindsAsStarted) {
     const Moment moments[] = {{"logon", PokerForbidden, "[]", LogOn, 1},
                               {"change", PokerAllowed, LogOn, Limit, 1},
-                              {"launch", PokerForbidden, LogOn, LaunchPoker, 1}};
+                              {"launch", PokerForbidden, LogOn, LaunchPoker, 1},
+                              {"logon beside leo", PokerForbiddenBesideLeo, LeoLogsOn, LogOn, 1},
+                              {"change beside leo", PokerAllowedBesideLeo, BothLogOn, Limit, 1},
+                              {"launch beside leo", PokerForbiddenBesideLeo, BothLogOn, LaunchPoker, 1}};
     const struct {
         const char* name;
         const char* steps;
