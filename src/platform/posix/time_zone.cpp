@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -249,10 +251,8 @@ bool ZoneFile(const char* setting, std::span<char> path) {
     return length > 0 && static_cast<size_t>(length) < path.size();
 }
 
-/// Has the C library read the zone again where it has changed, and tells which it is. Asks for no memory.
-ZoneIdentity ZoneInForce() {
-    tzset();
-    const char* setting = getenv("TZ");
+/// The zone that `setting`, TZ's text or null, names now.
+ZoneIdentity ReadZone(const char* setting) {
     ZoneIdentity identity{.setting = setting ? HashOf(setting) : 0};
     std::array<char, PATH_MAX> path;
     struct stat file {};
@@ -266,6 +266,73 @@ ZoneIdentity ZoneInForce() {
     return identity;
 }
 
+/// TZ's text, or null, as `getenv` gives it, but looked for again only where the environment has changed since: a
+/// program moves its zone by setting TZ, which puts a new entry in the place of the old one, or adds one at the end.
+/// Asked at every question of local time, a search through the whole environment would be most of its cost.
+class ZoneSetting {
+public:
+    const char* Get() {
+        char** const table = environ;
+        const bool isSame =
+            table == table_ &&
+            (slot_ ? table[*slot_] == entry_ : table[end_] == nullptr && (end_ == 0 || table[end_ - 1] == last_));
+        if (!isSame) Find(table);
+        return slot_ ? entry_ + Name.size() : nullptr;
+    }
+
+private:
+    static constexpr std::string_view Name = "TZ=";
+
+    void Find(char** table) {
+        table_ = table;
+        slot_.reset();
+        for (end_ = 0; table && table[end_]; ++end_) {
+            if (std::string_view(table[end_]).starts_with(Name)) {
+                slot_ = end_;
+                entry_ = table[end_];
+            }
+        }
+        last_ = end_ != 0 ? table[end_ - 1] : nullptr;
+    }
+
+    char** table_ = nullptr;
+    std::optional<size_t> slot_;  // where the entry stands
+    char* entry_ = nullptr;
+    size_t end_ = 0;        // where the table's null stands
+    char* last_ = nullptr;  // the entry before it
+};
+
+/// Tells which zone is in force, as a number of this thread's that changes whenever the zone does, and has the C
+/// library read it again where it has changed. TZ's text is looked at at each question, for a program moves its zone
+/// by it. The file, which an administrator replaces, is looked at once a second of each thread at the most, and the
+/// clock that tells when one has passed once in a few questions, which come by the dozen. Asks for no memory.
+uint32_t ZoneInForce() {
+    using Clock = std::chrono::steady_clock;
+    constexpr Clock::duration FilePeriod = std::chrono::seconds(1);
+    constexpr uint32_t QuestionsPerLook = 16;
+    thread_local ZoneSetting setting;
+    thread_local ZoneIdentity known;
+    thread_local uint32_t number = 0;  // 0 is no zone yet
+    thread_local uint32_t untilLook = 0;
+    thread_local Clock::time_point fileRead;
+
+    const char* text = setting.Get();
+    const uint64_t hash = text ? HashOf(text) : 0;
+    if (number != 0 && hash == known.setting) {
+        if (untilLook-- != 0) return number;
+        untilLook = QuestionsPerLook;
+        if (Clock::now() - fileRead < FilePeriod) return number;
+    }
+
+    fileRead = Clock::now();
+    if (const ZoneIdentity zone = ReadZone(text); number == 0 || zone != known) {
+        tzset();
+        known = zone;
+        number = number == UINT32_MAX ? 1 : number + 1;
+    }
+    return number;
+}
+
 }  // namespace
 
 Error native::QueryTimeZone(uint16_t year, TimeZoneRules& rules) {
@@ -273,14 +340,14 @@ Error native::QueryTimeZone(uint16_t year, TimeZoneRules& rules) {
     // Local parts are found with the rules of the UTC year and local moments with those of the local year, so
     // around the turn of a year two are in use.
     struct Entry {
-        ZoneIdentity zone;
-        uint16_t year = 0;  // none is 0
+        uint32_t zone = 0;  // none is 0
+        uint16_t year = 0;
         TimeZoneRules rules;
     };
     thread_local std::array<Entry, 4> known{};
     thread_local size_t nextToReplace = 0;
 
-    const ZoneIdentity zone = ZoneInForce();
+    const uint32_t zone = ZoneInForce();
     const auto found =
         std::ranges::find_if(known, [&](const Entry& entry) { return entry.year == year && entry.zone == zone; });
     if (found != known.end()) {

@@ -53,6 +53,10 @@ std::optional<Instant> UsageDay::DayStart(Instant time, const WallClock& wall) {
     std::optional<Instant> first;
     const Instant end = time + 1s;
     Instant from = time - (shown - date) - LongestZoneChange;
+    // Most of the time the clock has kept one offset throughout, which settles it without a search.
+    if (const seconds offset = OffsetAt(wall, from); offset == shown.time_since_epoch() - time.time_since_epoch()) {
+        first = std::max(from, Instant(date.time_since_epoch() - offset));
+    }
     for (int stretch = 0; stretch < MostStretches && from < end && !first; ++stretch) {
         const Instant to = NextChange(from, end, wall);
         const Instant midnight = Instant(date.time_since_epoch() - OffsetAt(wall, from));
