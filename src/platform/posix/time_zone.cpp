@@ -273,6 +273,10 @@ class ZoneSetting {
 public:
     const char* Get() {
         char** const table = environ;
+        if (!table) {  // cleared
+            *this = {};
+            return nullptr;
+        }
         const bool isSame =
             table == table_ &&
             (slot_ ? table[*slot_] == entry_ : table[end_] == nullptr && (end_ == 0 || table[end_ - 1] == last_));
@@ -287,7 +291,7 @@ private:
         table_ = table;
         slot_.reset();
         for (end_ = 0; table && table[end_]; ++end_) {
-            if (std::string_view(table[end_]).starts_with(Name)) {
+            if (!slot_ && std::string_view(table[end_]).starts_with(Name)) {  // the first, as for getenv
                 slot_ = end_;
                 entry_ = table[end_];
             }

@@ -39,6 +39,14 @@ TEST(ZoneInForce, IsTheOneThatTheEnvironmentNamesNowWhoeverChangedIt) {
     ASSERT_EQ(setenv("TZ", "Pacific/Kiritimati", 1), 0);
     EXPECT_EQ(WinterBias(), -840);
 
+    // An environment cleared whole names the machine's zone; the zone named later is read again.
+    char** const environment = environ;
+    environ = nullptr;
+    TimeZoneRules rules;
+    EXPECT_EQ(QueryTimeZone(2024, rules), error::None);
+    environ = environment;
+    EXPECT_EQ(WinterBias(), -840);
+
     EXPECT_EQ(SelectTimeZone("UTC"), error::None);
     EXPECT_EQ(WinterBias(), 0);
 }
