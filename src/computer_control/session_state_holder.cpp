@@ -94,12 +94,12 @@ namespace {
 /// Whether `moment` is the first moment of a date at some offset from UTC that a zone has: a whole hour of UTC, or
 /// the midnight of a zone half or a quarter of an hour off one.
 bool IsMidnightOfSomeZone(UnixTime moment) {
-    constexpr int32_t Day = 24 * 60 * 60;
+    constexpr int32_t SecondsPerHour = 60 * 60;
     constexpr int32_t OddOffsets[] = {-570, -270, -210, -150, 210, 270, 330, 345,
                                       390,  510,  525,  570,  630, 690, 765, 825};  // minutes east
-    const int32_t second = static_cast<int32_t>(moment % Day);
-    return second % 3600 == 0 ||
-           std::ranges::any_of(OddOffsets, [&](int32_t offset) { return (second + offset * 60) % Day == 0; });
+    const int32_t second = static_cast<int32_t>(moment % SecondsPerDay);
+    return second % SecondsPerHour == 0 ||
+           std::ranges::any_of(OddOffsets, [&](int32_t offset) { return (second + offset * 60) % SecondsPerDay == 0; });
 }
 
 }  // namespace

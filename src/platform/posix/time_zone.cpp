@@ -231,6 +231,9 @@ struct ZoneIdentity {
     bool operator==(const ZoneIdentity&) const = default;
 };
 
+/// Where the C library looks for a zone named by TZ, unless TZDIR names another folder.
+constexpr const char* ZoneFolder = "/usr/share/zoneinfo";
+
 uint64_t HashOf(std::string_view text) {
     uint64_t hash = 14695981039346656037u;  // FNV-1a
     for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
@@ -247,7 +250,7 @@ bool ZoneFile(const char* setting, std::span<char> path) {
     const char* folder = getenv("TZDIR");
     const int length = *setting == '/' ? std::snprintf(path.data(), path.size(), "%s", setting)
                                        : std::snprintf(path.data(), path.size(), "%s/%s",
-                                                       folder && *folder ? folder : "/usr/share/zoneinfo", setting);
+                                                       folder && *folder ? folder : ZoneFolder, setting);
     return length > 0 && static_cast<size_t>(length) < path.size();
 }
 
@@ -367,7 +370,8 @@ Error native::QueryTimeZone(uint16_t year, TimeZoneRules& rules) {
 
 Error SelectTimeZone(const std::string& name) {
     // The C library would silently take an unknown zone for UTC.
-    if (name.empty() || access(("/usr/share/zoneinfo/" + name).c_str(), R_OK) != 0) return error::InvalidParameter;
+    if (name.empty() || access((std::string(ZoneFolder) + "/" + name).c_str(), R_OK) != 0)
+        return error::InvalidParameter;
     if (setenv("TZ", name.c_str(), 1) != 0) return error::GeneralFailure;
     tzset();
     return error::None;
