@@ -370,8 +370,10 @@ Error native::QueryTimeZone(uint16_t year, TimeZoneRules& rules) {
 
 Error SelectTimeZone(const std::string& name) {
     // The C library would silently take an unknown zone for UTC.
-    if (name.empty() || access((std::string(ZoneFolder) + "/" + name).c_str(), R_OK) != 0)
-        return error::InvalidParameter;
+    if (name.empty()) return error::InvalidParameter;
+    std::string path = ZoneFolder;
+    path.append("/").append(name);
+    if (access(path.c_str(), R_OK) != 0) return error::InvalidParameter;
     if (setenv("TZ", name.c_str(), 1) != 0) return error::GeneralFailure;
     tzset();
     return error::None;
