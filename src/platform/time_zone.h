@@ -35,8 +35,10 @@ struct TimeZoneRules {
 
 Error QueryTimeZone(uint16_t year, TimeZoneRules& rules);
 
-/// Moves this process, with every library in it, to a zone such as "Europe/Berlin". Windows has one zone for the
-/// whole machine and answers "not supported". No other thread may be running.
+/// Moves this process, with every library in it, to a zone such as "Europe/Berlin": the name of a zone file in the
+/// folder that the C library reads (TZDIR, or the system's), without "." or ".." parts. Any other name is
+/// `InvalidParameter`, and changes nothing. Windows has one zone for the whole machine and answers "not supported".
+/// No other thread may be running.
 Error SelectTimeZone(const std::string& name);
 
 /// What a `Substitution` puts in the place of `QueryTimeZone`.

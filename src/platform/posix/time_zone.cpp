@@ -4,14 +4,14 @@
 #include <array>
 #include <chrono>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
-#include <span>
+#include <ranges>
 #include <string_view>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -217,11 +217,14 @@ TimeZoneRules DeriveRules(int year) {
     return RulesOf(BestFit(history, candidates), year, history);
 }
 
-/// What the zone in force is, as the C library finds it: the setting of TZ, and the file that it names (the
-/// machine's own where it is unset), as that file stands now. Another library of the process, or the machine's
-/// administrator, may change either at any time; a zone is known by what it is, not by who last moved it.
+/// What the zone in force is, as the C library knows it. It reads a zone's file again only where TZ's text has
+/// changed, or where TZ is unset and the machine's zone, `MachineZone`, is another file than it read or has been
+/// written since: a file replaced under a TZ that names it changes nothing until TZ's text does. Another library of
+/// the process, or the machine's administrator, may change either at any time; a zone is known by what it is, not by
+/// who last moved it.
 struct ZoneIdentity {
     uint64_t setting = 0;  ///< A hash of TZ's text, or 0 where it is unset.
+    // The machine's zone, where TZ is unset.
     dev_t device = 0;
     ino_t file = 0;
     off_t size = 0;
@@ -231,8 +234,8 @@ struct ZoneIdentity {
     bool operator==(const ZoneIdentity&) const = default;
 };
 
-/// Where the C library looks for a zone named by TZ, unless TZDIR names another folder.
-constexpr const char* ZoneFolder = "/usr/share/zoneinfo";
+/// The file that the C library reads where TZ is unset.
+constexpr const char* MachineZone = "/etc/localtime";
 
 uint64_t HashOf(std::string_view text) {
     uint64_t hash = 14695981039346656037u;  // FNV-1a
@@ -240,26 +243,13 @@ uint64_t HashOf(std::string_view text) {
     return hash | 1;  // never that of an unset TZ
 }
 
-/// Writes to `path` the file of the zone that the C library reads for `setting`: a name below the zone folder, a
-/// path, or the machine's zone where TZ is unset. False where the setting names no file (a rule written out in TZ
-/// itself, or an empty one for UTC), which is then known by its text alone, or where the path does not fit.
-bool ZoneFile(const char* setting, std::span<char> path) {
-    if (!setting) setting = "/etc/localtime";
-    if (*setting == ':') ++setting;
-    if (!*setting) return false;
-    const char* folder = getenv("TZDIR");
-    const int length = *setting == '/' ? std::snprintf(path.data(), path.size(), "%s", setting)
-                                       : std::snprintf(path.data(), path.size(), "%s/%s",
-                                                       folder && *folder ? folder : ZoneFolder, setting);
-    return length > 0 && static_cast<size_t>(length) < path.size();
-}
-
-/// The zone that `setting`, TZ's text or null, names now.
+/// The zone that `setting`, TZ's text or null, names now. Only the machine's zone is looked at, and only by `stat`,
+/// which opens nothing.
 ZoneIdentity ReadZone(const char* setting) {
-    ZoneIdentity identity{.setting = setting ? HashOf(setting) : 0};
-    std::array<char, PATH_MAX> path;
+    if (setting) return {.setting = HashOf(setting)};
+    ZoneIdentity identity;
     struct stat file {};
-    if (ZoneFile(setting, path) && stat(path.data(), &file) == 0) {
+    if (stat(MachineZone, &file) == 0) {
         identity.device = file.st_dev;
         identity.file = file.st_ino;
         identity.size = file.st_size;
@@ -311,8 +301,9 @@ private:
 
 /// Tells which zone is in force, as a number of this thread's that changes whenever the zone does, and has the C
 /// library read it again where it has changed. TZ's text is looked at at each question, for a program moves its zone
-/// by it. The file, which an administrator replaces, is looked at once a second of each thread at the most, and the
-/// clock that tells when one has passed once in a few questions, which come by the dozen. Asks for no memory.
+/// by it. Where TZ is unset, the machine's zone, which an administrator replaces, is looked at once a second of each
+/// thread at the most, and the clock that tells when one has passed once in a few questions, which come by the dozen.
+/// Asks for no memory.
 uint32_t ZoneInForce() {
     using Clock = std::chrono::steady_clock;
     constexpr Clock::duration FilePeriod = std::chrono::seconds(1);
@@ -326,7 +317,7 @@ uint32_t ZoneInForce() {
     const char* text = setting.Get();
     const uint64_t hash = text ? HashOf(text) : 0;
     if (number != 0 && hash == known.setting) {
-        if (untilLook-- != 0) return number;
+        if (text || untilLook-- != 0) return number;
         untilLook = QuestionsPerLook;
         if (Clock::now() - fileRead < FilePeriod) return number;
     }
@@ -338,6 +329,44 @@ uint32_t ZoneInForce() {
         number = number == UINT32_MAX ? 1 : number + 1;
     }
     return number;
+}
+
+/// The folder in which the C library looks for a zone that TZ names: TZDIR, or the system's where it is unset or
+/// empty.
+const char* ZoneFolder() {
+    const char* folder = getenv("TZDIR");
+    return folder && *folder ? folder : "/usr/share/zoneinfo";
+}
+
+/// Whether `name` names a file below the zone folder, as a zone does: parts with a slash between them, none empty,
+/// "." or "..", and no leading colon, which the C library would drop.
+bool IsZoneName(std::string_view name) {
+    if (name.empty() || name.starts_with(':') || name.find('\0') != name.npos) return false;
+    for (const auto part : std::views::split(name, '/')) {
+        const std::string_view text(part.begin(), part.end());
+        if (text.empty() || text == "." || text == "..") return false;
+    }
+    return true;
+}
+
+/// Whether `path` is a zone file: a regular file that begins with the zone file's magic. The path may pass through
+/// links, as the C library's does, for the system's folder links zones and folders of zones to one another ("UTC" to
+/// "Etc/UTC", "posix/Europe" to "../Europe"); whatever they lead to is a zone file or refused, wherever it lies. Only
+/// a file that `stat` found regular is opened, and that without waiting, so that a FIFO put in its place meanwhile
+/// cannot hold the call; what was opened must be what was looked at.
+bool IsZoneFile(const std::string& path) {
+    struct stat looked {};
+    if (stat(path.c_str(), &looked) != 0 || !S_ISREG(looked.st_mode)) return false;
+    const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file < 0) return false;
+    constexpr std::string_view Magic = "TZif";
+    std::array<char, Magic.size()> start{};
+    struct stat opened {};
+    const bool isZone = fstat(file, &opened) == 0 && opened.st_dev == looked.st_dev && opened.st_ino == looked.st_ino &&
+                        pread(file, start.data(), start.size(), 0) == static_cast<ssize_t>(start.size()) &&
+                        std::string_view(start.data(), start.size()) == Magic;
+    close(file);
+    return isZone;
 }
 
 }  // namespace
@@ -369,11 +398,10 @@ Error native::QueryTimeZone(uint16_t year, TimeZoneRules& rules) {
 }
 
 Error SelectTimeZone(const std::string& name) {
-    // The C library would silently take an unknown zone for UTC.
-    if (name.empty()) return error::InvalidParameter;
-    std::string path = ZoneFolder;
-    path.append("/").append(name);
-    if (access(path.c_str(), R_OK) != 0) return error::InvalidParameter;
+    // The C library would take a name that is no zone for a rule written out, and then for UTC, and say nothing; and
+    // it opens whatever the name reaches, where a FIFO would hold it for good.
+    if (!IsZoneName(name) || !IsZoneFile(std::string(ZoneFolder()).append("/").append(name)))
+        return error::InvalidParameter;
     if (setenv("TZ", name.c_str(), 1) != 0) return error::GeneralFailure;
     tzset();
     return error::None;
