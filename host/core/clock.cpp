@@ -26,11 +26,11 @@ qor::ResultCode Clock::Corrector::GetTimeCorrector(ITimeCorrector** out) {
 }
 
 qor::ResultCode Clock::Corrector::FromHostTime(const DateTime& time, DateTime* corrected) {
-    return Serve([&] { *corrected = time + offset; });
+    return Serve([&] { *corrected = time + offset.load(); });
 }
 
 qor::ResultCode Clock::Corrector::ToHostTime(const DateTime& corrected, DateTime* time) {
-    return Serve([&] { *time = corrected - offset; });
+    return Serve([&] { *time = corrected - offset.load(); });
 }
 
 qor::ResultCode Clock::Timer::ScheduleOnce(qor::IRunnable* runnable, uint32_t delayMs) {

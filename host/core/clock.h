@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -24,13 +25,14 @@ std::string FormatTime(DateTime time);
 /// no lock held. Where the module is linked in, this is its system clock too. It starts at 2024-01-01 00:00 UTC.
 class Clock : public Service<wd::time_control::IDateTimeProvider>, private platform::IClock {
 public:
-    /// Host form and corrected form differ by `offset`, at first by nothing.
+    /// Corrected form is host form and `offset`, at first nothing. A product that corrects its clock against a trusted
+    /// time moves the offset as it goes, and a scenario or a test may set it at any moment.
     struct Corrector : Service<wd::time_control::ITimeCorrectorProvider, wd::time_control::ITimeCorrector> {
         qor::ResultCode GetTimeCorrector(ITimeCorrector** out) override;
         qor::ResultCode FromHostTime(const DateTime& time, DateTime* corrected) override;
         qor::ResultCode ToHostTime(const DateTime& corrected, DateTime* time) override;
 
-        Duration offset{0};
+        std::atomic<Duration> offset{Duration(0)};
     };
 
     class Timer : public Service<qor::ITimer> {

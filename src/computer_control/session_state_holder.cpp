@@ -91,29 +91,47 @@ bool CSessionStateHolder::SetContext(const CUserContext& context) {
 
 namespace {
 
-/// Whether `moment` is the first moment of a date at some offset from UTC that a zone has: a whole hour of UTC, or
-/// the midnight of a zone half or a quarter of an hour off one.
-bool IsMidnightOfSomeZone(UnixTime moment) {
+/// Whether `moment` lies within `leeway` of the first moment of a date at some offset from UTC that a zone has: a
+/// whole hour of UTC, or the midnight of a zone half or a quarter of an hour off one.
+bool IsMidnightOfSomeZone(UnixTime moment, std::chrono::seconds leeway) {
     constexpr int32_t SecondsPerHour = 60 * 60;
     constexpr int32_t OddOffsets[] = {-570, -270, -210, -150, 210, 270, 330, 345,
                                       390,  510,  525,  570,  630, 690, 765, 825};  // minutes east
     const int32_t second = static_cast<int32_t>(moment % SecondsPerDay);
-    return second % SecondsPerHour == 0 ||
-           std::ranges::any_of(OddOffsets, [&](int32_t offset) { return (second + offset * 60) % SecondsPerDay == 0; });
+    const auto near = [&](int32_t sinceMidnight, int32_t period) {
+        const int32_t after = (sinceMidnight % period + period) % period;
+        return std::min(after, period - after) <= leeway.count();
+    };
+    return near(second, SecondsPerHour) ||
+           std::ranges::any_of(OddOffsets, [&](int32_t offset) { return near(second + offset * 60, SecondsPerDay); });
+}
+
+/// The moment as the product's correction reads it: the wall clock shows the corrected moment in the zone in force.
+UnixTime Corrected(Instant moment, const wd::helpers::WallClock& wall) {
+    const auto correction =
+        wd::helpers::Shown(wall, moment) - wd::helpers::Shown(wd::helpers::LocalWallClock(), moment);
+    return static_cast<UnixTime>((moment + correction).time_since_epoch().count());
 }
 
 }  // namespace
 
-/// A record holds the first moment of its day, as the zone in force then showed it. One written before held a reading
-/// of the clock on that day, which stands for the start of its date in the zone in force. A record that is a first
-/// moment of a date in the zone in force is a day's start either way. One that is the midnight of some other zone is
-/// taken for a day begun there, before the zone moved, so that a move and a restart give no fresh day; a reading that
-/// falls on such a moment (40 seconds of a day's 86,400) is taken for one too. Any other is a reading.
+/// A record holds the first moment of its day, as the zone in force then showed it, by the host's clock. One written
+/// before held a reading of the clock on that day, which stands for the start of its date in the zone in force. A
+/// record that reads as a first moment of a date in the zone and correction in force is a day's start either way, as
+/// is one that the correction has moved since by less than an hour. One that is, as corrected, within the drift of
+/// the correction from the midnight of some other zone is taken for a day begun there, before the zone moved, so that
+/// a move and a restart give no fresh day; a reading that falls near such a moment is taken for one too. Any other is
+/// a reading.
 Instant CSessionStateHolder::RecordedDayStart(UnixTime recorded) {
+    // As the product runs, its correction drifts by seconds; a record further than this from every zone's midnight,
+    // as corrected, was written as no day's start.
+    constexpr std::chrono::minutes CorrectionDrift{5};
     const Instant moment{std::chrono::seconds(recorded)};
-    const std::optional<Instant> dayStart = wd::helpers::UsageDay::DayStart(moment, WallClock());
-    if (dayStart == moment || IsMidnightOfSomeZone(recorded)) return moment;
-    return dayStart.value_or(moment);
+    const auto wall = WallClock();
+    if (wd::helpers::UsageDay::ReadsAsADayStart(moment, wall) ||
+        IsMidnightOfSomeZone(Corrected(moment, wall), CorrectionDrift))
+        return moment;
+    return wd::helpers::UsageDay::DayStart(moment, wall).value_or(moment);
 }
 
 wd::helpers::WallClock CSessionStateHolder::WallClock() {

@@ -533,8 +533,9 @@ TEST_F(ComputerControlManager, RestoresOnlyTodaysContextAndKeepsThatOfAbsentUser
     const CUserContext leos{.DayUsageDuration = 5, .OutageStartTime = 6, .DayRecorded = 7};
     // A context records the start of its day. One of a day that has not begun yet is the clock's having been set back,
     // and moves to today. One written before held a reading of the clock on its day. One that is the midnight of
-    // another zone (Kathmandu's, at 18:15 UTC) is a day begun there; one that is no zone's midnight, even on a quarter
-    // of an hour, is a reading.
+    // another zone (Kathmandu's, at 18:15 UTC), or within minutes of one, is a day begun there; one that is no zone's
+    // midnight, even on a quarter of an hour, is a reading. One within an hour of today's midnight is today's start,
+    // read through a correction that has moved since: a second before it too.
     const struct {
         UnixTime recorded;
         uint32_t usage;
@@ -544,11 +545,12 @@ TEST_F(ComputerControlManager, RestoresOnlyTodaysContextAndKeepsThatOfAbsentUser
                  {At(T - 31 * 24h), 0, At(0h)},
                  {At(25h), 1234, At(0h)},
                  {At(T + 31 * 24h), 1234, At(0h)},
-                 {At(T - 7s), 1234, At(0h)},
+                 {At(T - 7min), 1234, At(0h)},
                  {At(8h + 45min), 1234, At(0h)},
                  {At(-5h - 45min), 1234, At(-5h - 45min)},
                  {At(-24h + 8h + 45min), 0, At(0h)},
-                 {At(-1s), 0, At(0h)}};
+                 {At(-2h - 10min), 0, At(0h)},
+                 {At(-1s), 1234, At(-1s)}};
 
     sessions.LogOn(mia);
     for (const auto& [recorded, usage, day] : cases) {

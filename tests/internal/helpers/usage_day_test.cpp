@@ -48,10 +48,13 @@ struct Model {
     Turn Follow(Instant now, seconds offset) {
         const local_seconds shown = Shown(now, offset);
         const Instant dayStart = now - (shown - floor<days>(shown));
-        const bool startsADayHere = start && (*start + offset).time_since_epoch() % days(1) == 0s;
+        // Less than an hour from a midnight: a start read back through a correction that has moved since.
+        const seconds startShown = start ? (*start + offset).time_since_epoch() % days(1) : 0s;
+        const bool startsADayHere = start && (startShown < 1h || startShown > 23h);
         const std::optional<local_seconds> before = std::exchange(last, shown);
         Turn turn = Turn::Same;
-        if (!start || (dayStart > *start && (dayStart >= *start + days(1) || startsADayHere))) {
+        if (!start ||
+            (dayStart > *start && (dayStart >= *start + days(1) || (startsADayHere && dayStart >= *start + 21h)))) {
             turn = Turn::NewDay;
         } else if (before ? shown + hours(26) < *before : now < *start) {
             turn = Turn::Corrected;
@@ -65,7 +68,8 @@ struct Model {
 };
 
 /// A machine whose clock runs on and sleeps, whose zone moves, whose product restarts (the day read back from its
-/// start alone), and whose clock is now and then set wrong and right.
+/// start alone, through a correction that may have moved by up to an hour either way since the start was stored), and
+/// whose clock is now and then set wrong and right.
 class Machine {
 public:
     Machine(uint32_t seed, bool plain) : random_(seed), plain_(plain) {}
@@ -91,6 +95,9 @@ public:
         return Event::Use;
     }
 
+    /// How far a start read back at a restart lies from the start stored.
+    seconds Drift() { return Pick(0, 1) ? seconds(Pick(-3599, 3599)) : seconds(Pick(-3, 3)); }
+
     Instant Now() const { return utc_; }
     seconds Offset() const { return offset_; }
 
@@ -103,14 +110,16 @@ private:
     seconds offset_ = 1h;
 };
 
-/// Over moves of zone, sleeps and restarts, the days that begin are a full day of real time apart, but for the first
-/// and those in one zone; without moves of zone, each date that the clock reaches begins one.
+/// Over moves of zone, sleeps and restarts, the days that begin are a full day of real time apart, less an hour that
+/// a correction may move a start by, but for the first and those in one zone; without moves of zone, each date that
+/// the clock reaches begins one, whatever the correction has done to the starts read back.
 TEST(UsageDay, GivesOneDayForEachRealDayAcrossRestartsAsTheModelDoes) {
     for (const bool plain : {false, true}) {
         for (uint32_t seed = 1; seed <= 50; ++seed) {
             Machine machine(seed, plain);
             UsageDay day;
             Model model;
+            Instant stored;   // the start as it was stored, at the last turn
             Instant counted;  // the start of the day from which new days are counted
             int newDays = 0;
             std::optional<local_days> lastDate;
@@ -118,11 +127,14 @@ TEST(UsageDay, GivesOneDayForEachRealDayAcrossRestartsAsTheModelDoes) {
                 const auto event = machine.Next();
                 const auto where = testing::Message() << "seed " << seed << ", reading " << reading;
                 if (event == Machine::Event::Restart && day.IsSet()) {
-                    day = UsageDay(day.Start());
+                    const seconds drift = machine.Drift();
+                    day = UsageDay(stored + drift);
+                    model.start = stored + drift;
                     model.last.reset();
                 }
                 const Turn turn = day.Follow(machine.Now(), Zone(machine.Offset()));
                 ASSERT_EQ(turn, model.Follow(machine.Now(), machine.Offset())) << where;
+                if (turn != Turn::Same) stored = day.Start();
 
                 const local_days date = floor<days>(Shown(machine.Now(), machine.Offset()));
                 if (plain) {
@@ -135,7 +147,10 @@ TEST(UsageDay, GivesOneDayForEachRealDayAcrossRestartsAsTheModelDoes) {
                     newDays = 0;
                 } else if (turn == Turn::NewDay) {
                     ++newDays;
-                    ASSERT_LE(newDays, (machine.Now() - counted) / days(1)) << where;
+                    ASSERT_LE(newDays, (machine.Now() - counted) / (days(1) - UsageDay::CorrectionLeeway)) << where;
+                    if (plain) {
+                        ASSERT_LE(newDays, (machine.Now() - counted) / days(1)) << where;
+                    }
                 }
             }
         }
@@ -170,6 +185,22 @@ TEST(UsageDay, BeginsADayOnlyWhenTheDateMovesOnInTheZoneOfItsStart) {
         {"a year back, after a restart", monday - 1h + days(366), {}, 1h, monday, 1h, Turn::Corrected},
         {"before the day began, after a restart", monday - 1h, {}, 1h, monday - 2h, 1h, Turn::Corrected},
         {"an hour back, the reading before in the day", monday - 1h, monday, 1h, monday - 2h, 1h, Turn::Same},
+        // Read back through a correction that has moved since the start was stored.
+        {"Tuesday, the start read a second late", monday - 1h + 1s, {}, 1h, monday + 23h, 1h, Turn::NewDay},
+        {"Tuesday, the start read 59:59 late", monday - 1h + 59min + 59s, {}, 1h, monday + 23h, 1h, Turn::NewDay},
+        {"Monday, the start read 59:59 late", monday - 1h + 59min + 59s, {}, 1h, monday + 22h, 1h, Turn::Same},
+        {"Monday, the start read a second early", monday - 1h - 1s, {}, 1h, monday + 22h, 1h, Turn::Same},
+        {"Tuesday, the start read 59:59 early", monday - 1h - 59min - 59s, {}, 1h, monday + 23h, 1h, Turn::NewDay},
+        {"Tuesday, the start an hour late as a zone's move leaves it",
+         monday,
+         {},
+         1h,
+         monday + 23h + 30min,
+         1h,
+         Turn::Same},
+        {"east by 45 minutes, its Tuesday", monday - 1h, {}, 1h, monday + 22h + 15min, 1h + 45min, Turn::NewDay},
+        {"east by 45 minutes, the hour before", monday - 1h, {}, 1h, monday + 22h, 1h + 45min, Turn::Same},
+        {"east by an hour and a half, its Tuesday", monday - 1h, {}, 1h, monday + 21h + 40min, 2h + 30min, Turn::Same},
     };
     for (const auto& [what, start, before, beforeOffset, now, offset, turn] : cases) {
         UsageDay day(start);
@@ -190,6 +221,22 @@ TEST(UsageDay, AClockPutBackFurtherThanAZoneCanMoveItLeavesTheNextDayWhole) {
     EXPECT_EQ(day.Follow(realMonday + 7h + 30min, berlin), Turn::Corrected);  // put right: Monday 07:30
     EXPECT_EQ(day.Follow(realMonday + 23h, berlin), Turn::Same);
     EXPECT_EQ(day.Follow(realMonday + days(1) + 10min, berlin), Turn::NewDay);
+}
+
+/// Less than an hour from the first moment of a date, before or after it, reads as a day's start.
+TEST(UsageDay, ReadsAStartThatACorrectionMovedByLessThanAnHourAsOne) {
+    const Instant monday = sys_days(2024y / 1 / 8);
+    const struct {
+        seconds fromMidnight;
+        bool reads;
+    } cases[] = {{0s, true},  {1s, true},  {59min + 59s, true}, {1h, false},          {12h, false},
+                 {-1s, true}, {-3s, true}, {-20min, true},      {-59min - 59s, true}, {-1h, false}};
+    for (const auto& [fromMidnight, reads] : cases) {
+        for (const seconds offset : {seconds(0), seconds(5h + 45min), seconds(-12h)}) {
+            EXPECT_EQ(UsageDay::ReadsAsADayStart(monday - offset + fromMidnight, Zone(offset)), reads)
+                << fromMidnight.count() << " s from midnight, offset " << offset.count();
+        }
+    }
 }
 
 TEST(UsageDay, FindsTheFirstMomentOfADate) {

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <map>
 #include <random>
 
@@ -45,8 +46,10 @@ constexpr struct {
 /// Through the shipped library, a child who plays whenever she may, in three
 /// stretches a day, over four real days from a day of `Places`: between the stretches the machine sleeps, and the
 /// zone moves to another of the places, the product restarts or crashes, and once the clock is put up to 40 hours
-/// ahead, and later right. Each control gives her no more than an allowance for each real day that the run touches,
-/// and one more; without moves of zone or of the clock, each of those days gives all of its own.
+/// ahead, and later right, or set by hours and corrected by the product. The product's correction
+/// moves by seconds, as it runs and at its restarts. Each control gives her no more than an allowance for each real
+/// day that the run touches, and one more; without moves of zone or of the clock, and with the correction moving by
+/// seconds or by up to half an hour from the trusted time, each of those days gives all of its own.
 class RealDays : public tests::ShippedLibrary, public testing::WithParamInterface<std::tuple<bool, uint32_t>> {};
 
 TEST_P(RealDays, GiveOneAllowanceForEachRealDay) {
@@ -82,10 +85,22 @@ TEST_P(RealDays, GiveOneAllowanceForEachRealDay) {
                                 "applications": {"limits": {"chess": {"dayLimit": 1800}}}}}})");
     play(R"({"logOn": "mia"})");
     const DateTime firstMidnight = qor::datetime::LocalDayStart(host.clock.Now());
-    seconds ahead{0};  // how far the clock is wrong: once ahead, and then right again
-    int corrections = 0;
-    const auto sinceStart = [&] { return host.clock.Now() - ahead - firstMidnight; };
     std::string trail = std::string(zone) + " " + date;  // what was done, for a failure
+    seconds ahead{0};                                    // how far the clock is wrong: once ahead, and then right again
+    int corrections = 0;
+    seconds set{0};  // how far the clock has been set by hours, which the product's correction takes back
+    const auto sinceStart = [&] { return host.clock.Now() - ahead - set - firstMidnight; };
+    // The trusted time is the clock less what it was set by, with what the product gets wrong: seconds or minutes.
+    const auto correct = [&](seconds error) {
+        const seconds correction = error - set;
+        const seconds size = abs(correction);
+        char text[16];
+        std::snprintf(text, sizeof text, "%c%02d:%02d:%02d", correction < 0s ? '-' : '+', static_cast<int>(size / 1h),
+                      static_cast<int>(size % 1h / 1min), static_cast<int>(size % 1min / 1s));
+        play(std::string(R"({"timeCorrection": ")") + text + R"("})");
+        trail += std::string(" correction ") + text;
+    };
+    const auto error = [&] { return seconds(plain && pick(0, 1) ? pick(-30 * 60, 30 * 60) : pick(-59, 59)); };
     for (int day = 0; day < 4; ++day) {
         for (int stretch = 0; stretch < 3; ++stretch) {
             // Sleep until the stretch: from 07:00, 12:00 or 17:00 of the real day, within three hours.
@@ -106,7 +121,17 @@ TEST_P(RealDays, GiveOneAllowanceForEachRealDay) {
                     ++corrections;
                     trail += " clock " + std::to_string(by.count() / 3600);
                 }
+                if (!plain && corrections == 0 && pick(0, 8 * chances) == 0) {
+                    const seconds by = hours(pick(-30, 30));
+                    host.clock.Set(host.clock.Now() + by);
+                    set += by;
+                    correct(error());
+                    corrections = 2;  // in place of the clock ahead and right
+                    trail += " set " + std::to_string(by.count() / 3600);
+                }
+                if (pick(0, 2 * chances) == 0) correct(error());
                 if (const int restart = pick(0, 2 * chances); restart < 2) {
+                    if (pick(0, 1)) correct(error());
                     play(restart == 0 ? R"({"product": "crash"})" : R"({"product": "restart"})");
                     trail += restart == 0 ? " crash" : " restart";
                 }

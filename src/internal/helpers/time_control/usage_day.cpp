@@ -9,11 +9,15 @@ namespace {
 using namespace std::chrono;
 using Instant = UsageDay::Instant;
 
+}  // namespace
+
 local_seconds Shown(const WallClock& wall, Instant time) {
     const platform::CalendarTime local = wall(time);
     const year_month_day date{year(local.year), month(local.month), day(local.day)};
     return local_days(date) + hours(local.hour) + minutes(local.minute) + seconds(local.second);
 }
+
+namespace {
 
 seconds OffsetAt(const WallClock& wall, Instant time) {
     return Shown(wall, time).time_since_epoch() - time.time_since_epoch();
@@ -73,6 +77,13 @@ std::optional<Instant> UsageDay::DayStart(Instant time, const WallClock& wall) {
     return first;
 }
 
+bool UsageDay::ReadsAsADayStart(Instant time, const WallClock& wall) {
+    const std::optional<Instant> own = DayStart(time, wall);
+    if (own && time - *own < CorrectionLeeway) return true;
+    const std::optional<Instant> next = DayStart(time + CorrectionLeeway - 1s, wall);
+    return next && *next > time;
+}
+
 UsageDay::Turn UsageDay::Follow(Instant now, const WallClock& wall) {
     const std::optional<Instant> dayStart = DayStart(now, wall);
     if (!dayStart) {
@@ -105,7 +116,7 @@ bool UsageDay::BeginsLaterDay(Instant dayStart, const WallClock& wall) const {
     if (dayStart >= *start_ + days(1)) return true;
     // In one zone, a day of 23 or 25 hours counts as it reads. A clock that answers from two zones may show a date
     // for a few hours only, and that is no day.
-    return dayStart >= *start_ + ShortestDay && DayStart(*start_, wall) == start_;
+    return dayStart >= *start_ + ShortestDay && ReadsAsADayStart(*start_, wall);
 }
 
 }  // namespace wd::helpers

@@ -21,10 +21,16 @@ using WallClock = std::function<platform::CalendarTime(std::chrono::sys_seconds)
 /// rule reads it alone, and a restart or a crash changes nothing.
 ///
 /// A later day begins at the first moment of the date that the wall clock shows now, once that moment lies after the
-/// usage's. If the usage's day began at a first moment of a date in the zone in force now too, any later one will do
-/// that lies at least `ShortestDay` after it, so a day of 23 or 25 hours counts as it reads. Otherwise the zone has
-/// moved since, and the new day must begin a full day of real time after the usage's: a change of zone moves the hour
-/// at which a day begins, and never gives one more.
+/// usage's. If the usage's day reads as having begun at a first moment of a date in the zone in force now too, any
+/// later one will do that lies at least `ShortestDay` after it, so a day of 23 or 25 hours counts as it reads.
+/// Otherwise the zone has moved since, and the new day must begin a full day of real time after the usage's: a change
+/// of zone moves the hour at which a day begins, and never gives one more.
+///
+/// Where the day's start is kept is where it is read back: a control keeps it by the host's clock, or stores it in host
+/// form, and reads it through the product's correction in force. The product moves its correction by seconds as it
+/// goes, and by minutes now and then, so a start that reads less than `CorrectionLeeway` from a first moment of a date
+/// reads as one (`ReadsAsADayStart`): the same date stays spent, and the next begins at its own first moment. A
+/// correction moved by hours, as after a clock set wrong, is read as a move of zone.
 ///
 /// A clock that shows a time further behind the reading before than a change of zone can set it back (any user may
 /// move the zone from UTC+14 to UTC-12) was wrong before, and has been put right, which only an administrator may do:
@@ -43,9 +49,16 @@ public:
     /// UTC-12 to UTC+14.
     static constexpr std::chrono::hours LongestZoneChange{26};
 
-    /// Casey station put its clock forward by three hours at midnight on 2016-10-22. No date that a zone shows has
-    /// been shorter since, nor in the years before it; a zone that skips a date skips it whole.
+    /// The shortest date that a zone has shown since 2010: Casey station put its clock forward by three hours at
+    /// midnight on 2016-10-22. Earlier ones were shorter (Vostok's 1994-11-01 had 17 hours, Casey's 1969-01-01 16); a
+    /// zone that skips a date skips it whole. A date that begins less than this after the usage's day began is no day
+    /// of its own: after a shorter date, the usage goes on into the next, and the date after that begins the new day.
     static constexpr std::chrono::hours ShortestDay{21};
+
+    /// More than the product's correction moves between the keeping of a day's start and its reading back, unless
+    /// the clock was set by hours. A zone moved by less, east or west, reads the same: its next date begins at its
+    /// own first moment.
+    static constexpr std::chrono::hours CorrectionLeeway{1};
 
     /// No day yet: the first reading begins one.
     UsageDay() = default;
@@ -66,6 +79,10 @@ public:
     /// clock shows no moment as the first of that date, as a clock that answers from two zones may.
     static std::optional<Instant> DayStart(Instant time, const WallClock& wall);
 
+    /// Whether `time` lies less than `CorrectionLeeway` after the first moment of the date that `wall` shows at it, or
+    /// before the first moment of the next: as the start of a day does, read through a correction that has moved.
+    static bool ReadsAsADayStart(Instant time, const WallClock& wall);
+
 private:
     bool BeginsLaterDay(Instant dayStart, const WallClock& wall) const;
 
@@ -75,6 +92,9 @@ private:
 
 /// The zone in force, as the system's local time reads it.
 WallClock LocalWallClock();
+
+/// What `wall` shows at `time`.
+std::chrono::local_seconds Shown(const WallClock& wall, UsageDay::Instant time);
 
 /// Whole seconds: a day's start is one.
 inline UsageDay::Instant ToInstant(qor::datetime::DateTime time) {
