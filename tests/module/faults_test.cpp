@@ -36,14 +36,18 @@ public:
     void Endure(const std::function<void()>& settle = {}, const std::function<void()>& upset = {}) {
         host::Product& product = host.Get<host::Product>();
         const qor::ResultCode started = product.Start();
+        hasStartFailed = qor::Failed(started);
         host.transcript.TakeTexts();
         if (upset) {
             upset();
             ExpectUncoveredUserSpared();
         }
+        // A product whose task could not start goes on with the day as well: what the start left in force may begin
+        // application control, and must judge what it finds as started.
         for (const host::Field& step : host::Field::Parse(tests::EveryControlActs).Items()) Play(step);
+        const std::vector<std::string> day = host.transcript.TakeTexts();
+        CountBlackListedFinalWarnings(day);
         if (qor::Succeeded(started)) {
-            const std::vector<std::string> day = host.transcript.TakeTexts();
             // A service that stays broken may keep the checks of time from acting: applications and computer time
             // are shown where the trouble passes.
             if (settle || upset) ExpectNoDenialFailsOpen(day);
@@ -51,10 +55,7 @@ public:
         }
         if (settle) {
             settle();
-            if (qor::Failed(started)) {
-                product.Stop();
-                ASSERT_EQ(product.Start(), qor::result::Ok);
-            }
+            if (hasStartFailed) StartAgain();
             ExpectControlsHold();
         }
         product.Stop();
@@ -75,6 +76,12 @@ public:
     }
 
     host::Host host;
+    /// Whether the product's first start failed, and whether the task's own start was what failed.
+    bool hasStartFailed = false;
+    bool hasTaskStartFailed = false;
+    /// The final warnings that a black-listed application was given, which are none whatever fails.
+    size_t blackListedFinalWarnings = 0;
+    std::string firstBlackListedFinalWarning;
     /// Denied actions that rest on the failing service alone, which may be delivered meanwhile.
     std::vector<std::string_view> unjudged;
     /// False while the users of processes cannot be found: then failing is the safe answer for everybody.
@@ -179,11 +186,37 @@ private:
             << "computer time failed open";
     }
 
+    /// Where the product could not start, it starts again. A start of the task after one that failed is whole, with no
+    /// stop between them. One that finds the task started is refused, and changes nothing: then what failed was a
+    /// control that the host drives, and the host stops and starts them all. A task that could not be made is made at
+    /// the next start.
+    void StartAgain() {
+        host::Product& product = host.Get<host::Product>();
+        const auto& task = product.Task();
+        const qor::ResultCode again = task ? task->Start() : qor::result::NotInitialized;
+        hasTaskStartFailed = again != qor::result::AlreadyDone;
+        if (task && again != qor::result::AlreadyDone) {
+            ASSERT_EQ(again, qor::result::Ok);
+        } else {
+            product.Stop();
+            ASSERT_EQ(product.Start(), qor::result::Ok);
+        }
+    }
+
+    /// A black-listed application may never run, so it is never warned of as one found running when control began.
+    void CountBlackListedFinalWarnings(const std::vector<std::string>& lines) {
+        for (const std::string& line : lines) {
+            if (line.find("final warning, closes at") == line.npos || !line.ends_with("(black list)")) continue;
+            if (blackListedFinalWarnings++ == 0) firstBlackListedFinalWarning = line;
+        }
+    }
+
     /// A failure may cost what was under way, but it switches no control off for later.
     void ExpectControlsHold() {
-        host.transcript.TakeTexts();
+        CountBlackListedFinalWarnings(host.transcript.TakeTexts());
         for (const host::Field& step : host::Field::Parse(tests::EveryControlHolds).Items()) Play(step);
         const std::vector<std::string> events = host.transcript.TakeTexts();
+        CountBlackListedFinalWarnings(events);
         for (const char* event :
              {"computer time starts", "poker is blocked (black list)",
               "GET https://www.bing.com/search?q=cats  ->  redirect to "
@@ -201,6 +234,31 @@ private:
     host::Records& records_ = host.Get<host::Records>();
 };
 
+/// What the runs of a sweep came to, which it reports: every run is counted, those whose start failed among them.
+struct Tally {
+    /// `run` names the run in the report of the first warning.
+    void Add(const Ordeal& ordeal, const std::string& run = {}) {
+        ++runs;
+        failedStarts += ordeal.hasStartFailed ? 1 : 0;
+        failedTaskStarts += ordeal.hasTaskStartFailed ? 1 : 0;
+        if (ordeal.blackListedFinalWarnings == 0) return;
+        ++warnedRuns;
+        if (ordeal.hasStartFailed) ++warnedAfterFailedStarts;
+        if (firstWarning.empty()) firstWarning = run + ordeal.firstBlackListedFinalWarning;
+    }
+
+    ~Tally() {
+        std::cout << "[          ] " << runs << " runs, " << failedStarts << " of them with a failed start, "
+                  << failedTaskStarts << " of those the task's; " << warnedRuns
+                  << " runs gave a black-listed application a final warning, " << warnedAfterFailedStarts
+                  << " of them after a failed start\n";
+        EXPECT_EQ(warnedRuns, 0u) << firstWarning;
+    }
+
+    size_t runs = 0, failedStarts = 0, failedTaskStarts = 0, warnedRuns = 0, warnedAfterFailedStarts = 0;
+    std::string firstWarning;
+};
+
 TEST(Faults, EachAllocationFailsInTurn) {
     size_t allocations = 0;
     {
@@ -209,11 +267,13 @@ TEST(Faults, EachAllocationFailsInTurn) {
         undisturbed.Endure([&] { allocations = undisturbed.host.allocator.Requests() - before; });
     }
     ASSERT_GT(allocations, 100u);
+    Tally tally;
     for (size_t failing = 1; failing <= allocations && !HasFailure(); ++failing) {
         SCOPED_TRACE(testing::Message() << "allocation " << failing << " of " << allocations);
         Ordeal ordeal;
         ordeal.host.allocator.FailRequest(failing);
         ordeal.Endure([&] { ordeal.host.allocator.FailRequest(0); });
+        tally.Add(ordeal);
     }
 }
 
@@ -236,11 +296,13 @@ TEST_P(EachOperatorNewFailsInTurn, AndNothingIsLost) {
         });
     }
     ASSERT_GT(requests, 500u);
+    Tally tally;
     for (size_t failing = GetParam() + 1; failing <= requests && !HasFailure(); failing += Shards) {
         SCOPED_TRACE(testing::Message() << "operator new " << failing << " of " << requests);
         Ordeal ordeal(tests::LoadedModule());
         std::optional<tests::ModuleAllocations> refusing(std::in_place, failing);
         ordeal.Endure([&] { refusing.reset(); });
+        tally.Add(ordeal);
     }
 }
 
@@ -250,9 +312,12 @@ INSTANTIATE_TEST_SUITE_P(Faults, EachOperatorNewFailsInTurn,
 
 TEST(Faults, EachServiceIsAbsentAndThenFailsInTurn) {
     const auto services = Ordeal().host.locator.Keys();
+    Tally tally;
     for (const host::Locator::Key& service : services) {
         for (bool isAbsent : {true, false}) {
-            SCOPED_TRACE(testing::Message() << (isAbsent ? "absent: 0x" : "failing: 0x") << std::hex << service.id);
+            const std::string run =
+                (testing::Message() << (isAbsent ? "absent: 0x" : "failing: 0x") << std::hex << service.id).GetString();
+            SCOPED_TRACE(run);
             Ordeal ordeal;
             ordeal.host.tracer.SetLevel(qor::TraceLevel::Detail);
             if (isAbsent) {
@@ -261,6 +326,7 @@ TEST(Faults, EachServiceIsAbsentAndThenFailsInTurn) {
                 ordeal.host.locator.Break(service, qor::result::AccessDenied);
             }
             ordeal.Endure();
+            tally.Add(ordeal, run + ": ");
         }
     }
 }
@@ -274,9 +340,11 @@ TEST(Faults, EachServiceAnswersBadlyAndOnlyTheControlsThatNeedItRefuse) {
                     {"not ready", qor::result::NotReady},
                     {"an odd answer", qor::result::False}};
     const auto services = Ordeal().host.locator.Keys();
+    Tally tally;
     for (const host::Locator::Key& service : services) {
         for (const auto& [trouble, answer] : troubles) {
-            SCOPED_TRACE(testing::Message() << trouble << ": 0x" << std::hex << service.id);
+            const std::string run = (testing::Message() << trouble << ": 0x" << std::hex << service.id).GetString();
+            SCOPED_TRACE(run);
             Ordeal ordeal;
             ordeal.isUserFound = service.id != app_ctrl::IProcessMonitor::iid;
             // Without its categoriser the web-site control still judges by its lists and the cloud.
@@ -286,6 +354,7 @@ TEST(Faults, EachServiceAnswersBadlyAndOnlyTheControlsThatNeedItRefuse) {
             ordeal.Endure({}, [&] {
                 if (!isAbsent) ordeal.host.locator.Break(service, answer);
             });
+            tally.Add(ordeal, run + ": ");
         }
     }
 }

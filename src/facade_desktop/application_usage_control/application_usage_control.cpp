@@ -88,6 +88,7 @@ public:
 private:
     void SubscribeToProcessMonitorEvents();
     void UnsubscribeFromProcessMonitorEvents();
+    void BeginLateForGood(qor::ResultCode why);
     void DropUsageEvents(qor::ResultCode why);
 
     void HandleStart(IProcess& process, bool isRetry = false);
@@ -108,6 +109,8 @@ private:
 
     // Set from the start when the factory says so, and cleared for good when the host cannot give them.
     std::atomic<bool> useAppUsageEvents_;
+    // Set when the host's process events source promised no starts.
+    std::atomic<bool> mayMissStarts_ = false;
     const ProcessInspector inspector_;
 
     // Used only by whoever starts, and by the one who stops.
@@ -172,10 +175,22 @@ void ApplicationUsageControl::SubscribeToProcessMonitorEvents() {
     QOR_TRACE(Tracer(), Progress)
         << "wd::application_usage_control::ApplicationUsageControl::SubscribeToProcessMonitorEvents";
     proxy_ = qor::CreateInstance<ProcessMonitorEventsProxy>(Locator(), this);
-    qor::CheckResult(eventsSource_->Subscribe(proxy_.get()));
+    const qor::ResultCode subscribed = qor::CheckResult(eventsSource_->Subscribe(proxy_.get()));
+    if (subscribed != qor::result::Ok) BeginLateForGood(subscribed);
     if (!usageMonitor_) return;
+    // Without `Ok`, activations may never come, and an application that waits for one would be used uncounted.
     const qor::ResultCode answer = usageMonitor_->Subscribe(proxy_.get());
-    if (qor::Failed(answer)) DropUsageEvents(answer);
+    if (answer == qor::result::Ok) return;
+    if (qor::Succeeded(answer)) usageMonitor_->Unsubscribe(proxy_.get());
+    DropUsageEvents(answer);
+}
+
+/// The subscription stands, but a start may go unheard, and a game that started meanwhile would pass for one found
+/// running: every scan judges what it finds as started, as a control that begins late does.
+void ApplicationUsageControl::BeginLateForGood(qor::ResultCode why) {
+    QOR_TRACE(Tracer(), Warning) << "The process events source answered " << why
+                                 << " to a subscription: starts may go unheard, what runs is judged as started";
+    mayMissStarts_ = true;
 }
 
 /// Usage events only spare the time that an application spends behind others; without them all of it counts, and
@@ -404,7 +419,8 @@ void ApplicationUsageControl::Detect(IProcess& process) {
     QOR_TRACE(Tracer(), Progress) << " OnDetectApplication" << PrintIdentity(info->processId, info);
 
     // Its stop stays queued, for the process may have a session from before this scan.
-    if (!IsStopDeferred(info->processId)) qor::CheckResult(service->OnDetectApplication(*info));
+    if (IsStopDeferred(info->processId)) return;
+    qor::CheckResult(mayMissStarts_ ? service->OnActivateApplication(*info) : service->OnDetectApplication(*info));
 }
 
 void ApplicationUsageControl::BeginScan() {

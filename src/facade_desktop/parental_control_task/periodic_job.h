@@ -35,12 +35,27 @@ private:
 class PeriodicJob {
 public:
     PeriodicJob(qor::objptr_t<ClosableRunnable> runnable, std::chrono::milliseconds period)
-        : runnable_(std::move(runnable)),
-          timer_(qor::GetInterface<qor::ITimer>(runnable_->Locator()), runnable_, period) {}
+        : runnable_(std::move(runnable)), timer_(Schedule(runnable_, period)) {
+        if (timer_.Answer() != qor::result::Ok) {
+            QOR_TRACE(runnable_->Tracer(), qor::TraceLevel::Warning)
+                << "The host's timer answered " << timer_.Answer() << " to a schedule, which is kept";
+        }
+    }
 
     ~PeriodicJob() { runnable_->Close(); }
 
 private:
+    /// A timer that refused the runnable may keep it all the same: closed, it leads nowhere.
+    static ScopedRepeatedTimer Schedule(const qor::objptr_t<ClosableRunnable>& runnable,
+                                        std::chrono::milliseconds period) {
+        try {
+            return ScopedRepeatedTimer(qor::GetInterface<qor::ITimer>(runnable->Locator()), runnable, period);
+        } catch (...) {
+            runnable->Close();
+            throw;
+        }
+    }
+
     const qor::objptr_t<ClosableRunnable> runnable_;
     const ScopedRepeatedTimer timer_;
 };

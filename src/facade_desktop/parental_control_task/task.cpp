@@ -48,7 +48,22 @@ struct CollectedContext {
     std::optional<qor::Vector<ComputerControlUserContext>> computer;
 };
 
+/// Where the task manager's calls have brought the task.
+enum class Lifecycle {
+    Stopped,
+    /// A start failed half-way. Nothing is rolled back: what it completed stays in force until the next `Start` or
+    /// `Stop`, which stops it all as `Stop` does. It hears of no logon, so the applications that it finds when its
+    /// application control begins may have started while control was due, and are judged as started.
+    StartFailed,
+    Started,
+};
+
 /// Drives the controls with the parent's settings, and keeps their context across restarts.
+///
+/// `Start` and `Stop` alternate. A `Start` on a task that has started changes nothing and answers `AlreadyDone`; a
+/// `Start` after a failed one is whole: it first stops what the failed one left, saving its usage as `Stop` does, and
+/// then starts afresh, with application control begun late. A `Stop` of a task that has stopped stops nothing, and
+/// stores back what the store holds.
 ///
 /// Three kinds of thread enter it. The task manager's calls take `lifecycleLock_`. The timers and the session events
 /// never take that lock, so `Stop` can wait for them while it holds it.
@@ -77,12 +92,14 @@ private:
 
     qor::ResultCode LoadContext(TaskContext& context) const;
     void StartSubsystems(const TaskSettings& settings, const TaskContext& context,
-                         const ConnectionFilterRegistration& connectionFilter);
+                         const ConnectionFilterRegistration& connectionFilter, bool beginsLate);
     void ScheduleRepeatedContextSaving(const TimedControls& controls);
     void InitializeActivityChecker(const TimedControls& controls);
     void CatchUpWithLogons();
     void CatchUpWithSessions();
 
+    void StartControls(const TaskSettings& settings, const TaskContext& context, bool beginsLate);
+    qor::ResultCode StopControls();
     void CloseEventsAndTimers();
     void StopSubsystems(CollectedContext& collected);
     qor::ResultCode SaveContext(CollectedContext collected) const;
@@ -93,7 +110,7 @@ private:
     void StopComputerControl(CollectedContext& collected);
 
     std::shared_ptr<application_usage_control::ApplicationUsageControl> StartApplicationUsageControl(
-        const TaskSettings& settings, const TaskContext& context) const;
+        const TaskSettings& settings, const TaskContext& context, bool beginsLate) const;
     void SetApplicationUsageControlSettings(const UserId& leavingUser = {});
     void BeginApplicationControlLate() noexcept;
     void UpdateApplicationUsageControlState(const PrincipalId& user, bool active);
@@ -126,8 +143,8 @@ private:
     std::unique_ptr<personal_info_control::PersonalInfoControl> personalInfoControl_;
     std::unique_ptr<file_download_control::FileDownloadControl> fileDownloadControl_;
 
-    // Written by the task manager, and read by session events.
-    std::atomic<bool> started_ = false;
+    // Written by the task manager, and read by session events and the checks.
+    std::atomic<Lifecycle> lifecycle_ = Lifecycle::Stopped;
     qor::sync::Snapshot<TaskSettings> settings_;
     qor::sync::Snapshot<std::optional<TaskSubsystems>> subsystems_;
 
@@ -141,6 +158,8 @@ private:
     std::set<uint32_t> unfinishedStarts_;
     std::atomic<bool> isApplicationControlBehind_ = false;
     qor::LastingFailure catchUpFailure_;
+    // The session events promised no logon: a user whose control begins may have started applications unheard.
+    std::atomic<bool> mayMissLogons_ = false;
 
     qor::sync::CriticalSection lifecycleLock_;
     bool isComputerControlStarted_ = false;
@@ -233,29 +252,47 @@ qor::ResultCode BrenmarTask::SetSettings(const TaskSettings& settings) {
 qor::ResultCode BrenmarTask::Start() {
     return Boundary([&] {
         const qor::sync::LockGuard guard(lifecycleLock_);
-        CloseEventsAndTimers();  // those of an earlier start would go on using its controls
+        if (lifecycle_ == Lifecycle::Started) {
+            QOR_TRACE(Tracer(), Warning) << "BrenmarTask: the task has started already, a second start changes nothing";
+            return qor::result::AlreadyDone;
+        }
+        // Timers, session events and controls that a failed start left would go on beside the new ones.
+        const bool isAfterFailedStart = lifecycle_ == Lifecycle::StartFailed;
+        if (isAfterFailedStart) {
+            QOR_TRACE(Tracer(), Warning) << "BrenmarTask: an earlier start failed, what it left is stopped first";
+            lifecycle_ = Lifecycle::Stopped;
+            if (const qor::ResultCode stopped = StopControls(); qor::Failed(stopped)) return stopped;
+        }
+
         const auto settings = settings_.Get();
         TaskContext context;
         if (const qor::ResultCode loaded = LoadContext(context); qor::Failed(loaded)) return loaded;
-        StartComputerControl(*settings, context);
-
-        const auto& connectionFilter = connectionFilter_.Update(Locator(), *settings);
-        StartSubsystems(*settings, context, connectionFilter);
-        webSiteControl_->Start(web_site_control::ConvertSettings(*settings), connectionFilter);
-        safeSearchControl_->Start(safe_search_control::CollectSafeSearchUsers(*settings), connectionFilter);
-        searchActivity_->SetSettings(CollectSearchActivityUsers(*settings));
-        searchActivity_->Start();
-
-        const TimedControls controls{.computer = *computerControl_,
-                                     .internetUsage = internetUsageControl_.get(),
-                                     .subsystems = **subsystems_.Get()};
-        ScheduleRepeatedContextSaving(controls);
-        InitializeActivityChecker(controls);
-        sessionEvents_.emplace(Locator(), static_cast<IUserSessionEventsSink&>(*this));
-        started_ = true;
+        lifecycle_ = Lifecycle::StartFailed;  // until the last step has been taken
+        StartControls(*settings, context, isAfterFailedStart);
+        lifecycle_ = Lifecycle::Started;
         Boundary([&] { CatchUpWithLogons(); });
         return qor::result::Ok;
     });
+}
+
+/// Applications that run when the controls start after a failed start may have started while control was due:
+/// `beginsLate` judges them as started.
+void BrenmarTask::StartControls(const TaskSettings& settings, const TaskContext& context, bool beginsLate) {
+    StartComputerControl(settings, context);
+
+    const auto& connectionFilter = connectionFilter_.Update(Locator(), settings);
+    StartSubsystems(settings, context, connectionFilter, beginsLate);
+    webSiteControl_->Start(web_site_control::ConvertSettings(settings), connectionFilter);
+    safeSearchControl_->Start(safe_search_control::CollectSafeSearchUsers(settings), connectionFilter);
+    searchActivity_->SetSettings(CollectSearchActivityUsers(settings));
+    searchActivity_->Start();
+
+    const TimedControls controls{
+        .computer = *computerControl_, .internetUsage = internetUsageControl_.get(), .subsystems = **subsystems_.Get()};
+    ScheduleRepeatedContextSaving(controls);
+    InitializeActivityChecker(controls);
+    sessionEvents_.emplace(Locator(), static_cast<IUserSessionEventsSink&>(*this));
+    mayMissLogons_ = sessionEvents_->MayMissLogons();
 }
 
 /// A failure has been traced by the storage.
@@ -267,9 +304,9 @@ qor::ResultCode BrenmarTask::LoadContext(TaskContext& context) const {
 }
 
 void BrenmarTask::StartSubsystems(const TaskSettings& settings, const TaskContext& context,
-                                  const ConnectionFilterRegistration& connectionFilter) {
+                                  const ConnectionFilterRegistration& connectionFilter, bool beginsLate) {
     TaskSubsystems subsystems;
-    subsystems.applicationUsage = StartApplicationUsageControl(settings, context);
+    subsystems.applicationUsage = StartApplicationUsageControl(settings, context, beginsLate);
     subsystems.socialNetwork = StartSocialNetworkControl(settings, context, connectionFilter);
     subsystems_.Set(std::move(subsystems));
 }
@@ -335,25 +372,29 @@ void BrenmarTask::CatchUpWithSessions() {
 qor::ResultCode BrenmarTask::Stop() {
     return Boundary([&] {
         const qor::sync::LockGuard guard(lifecycleLock_);
-        started_ = false;
+        lifecycle_ = Lifecycle::Stopped;
         QOR_TRACE(Tracer(), Progress) << "Stopping brenmar task";
-        CloseEventsAndTimers();
-
-        // A control that fails to stop holds up neither the others nor the saving.
-        CollectedContext collected;
-        if (safeSearchControl_->IsStarted()) Boundary([&] { safeSearchControl_->Stop(); });
-        Boundary([&] { webSiteControl_->Stop(); });
-        searchActivity_->Stop();
-        Boundary([&] { StopSubsystems(collected); });
-        Boundary([&] { StopComputerControl(collected); });
-
-        return SaveContext(std::move(collected));
+        return StopControls();
     });
+}
+
+/// Stops what runs, and saves what it has counted. A control that fails to stop holds up neither the others nor the
+/// saving.
+qor::ResultCode BrenmarTask::StopControls() {
+    CloseEventsAndTimers();
+    CollectedContext collected;
+    if (safeSearchControl_->IsStarted()) Boundary([&] { safeSearchControl_->Stop(); });
+    Boundary([&] { webSiteControl_->Stop(); });
+    searchActivity_->Stop();
+    Boundary([&] { StopSubsystems(collected); });
+    Boundary([&] { StopComputerControl(collected); });
+    return SaveContext(std::move(collected));
 }
 
 /// From here on no other thread is inside the task, and none can enter.
 void BrenmarTask::CloseEventsAndTimers() {
     sessionEvents_.reset();
+    mayMissLogons_ = false;
     contextSaving_.reset();
     activityCheck_.reset();
 }
@@ -437,7 +478,7 @@ void BrenmarTask::NotifyUserSessionDestroyed(uint32_t sessionId) {
     QOR_TRACE(Tracer(), Progress) << "BrenmarTask::NotifyUserSessionDestroyed session " << sessionId;
     const qor::sync::LockGuard guard(sessionEventsLock_);
     unfinishedStarts_.erase(sessionId);
-    if (!started_) return;
+    if (lifecycle_ != Lifecycle::Started) return;
     const auto user = sessionTable_.Remove(sessionId);
     if (!user) {
         QOR_TRACE(Tracer(), Warning) << "Notification about non-registered or already deleted session destroy, skip.";
@@ -479,10 +520,11 @@ void BrenmarTask::StopComputerControl(CollectedContext& collected) {
 // Application control, which holds only for users at an active session
 
 std::shared_ptr<application_usage_control::ApplicationUsageControl> BrenmarTask::StartApplicationUsageControl(
-    const TaskSettings& settings, const TaskContext& context) const {
+    const TaskSettings& settings, const TaskContext& context, bool beginsLate) const {
     auto converted = application_usage_control::ConvertSettings(settings);
     SwitchOffApplicationUsageControlForInactiveUsers(converted);
     auto control = std::make_shared<application_usage_control::ApplicationUsageControl>(Locator(), PublicationHeader());
+    if (beginsLate) control->BeginLate();
     control->Start(converted, context_converters::ToApplicationUsageControlContext(context.applicationControlContext),
                    settings.ratingSystem);
     return control;
@@ -495,6 +537,9 @@ void BrenmarTask::SetApplicationUsageControlSettings(const UserId& leavingUser) 
     if (!*subsystems) return;
 
     try {
+        // A task whose start failed hears of no logon, nor may one whose session events promised none: what a user
+        // runs when her control begins may have started while it was due.
+        if (lifecycle_ == Lifecycle::StartFailed || mayMissLogons_) (*subsystems)->applicationUsage->BeginLate();
         const auto settings = settings_.Get();
         auto converted = application_usage_control::ConvertSettings(*settings);
         erase_if(converted.users, [&](const auto& user) { return user.userId == leavingUser; });

@@ -6,7 +6,7 @@
 #include "api/url_normalizer.h"
 #include "api/web_site_control/categorizer.h"
 #include "api/web_site_control/url_masks.h"
-#include "facade_desktop/web_activity/web_activity_impl.h"
+#include "facade_desktop/web_activity/web_activity.h"
 #include "qor/object.h"
 #include "qor/system/sync/lock.h"
 #include "qor/system/sync/snapshot.h"

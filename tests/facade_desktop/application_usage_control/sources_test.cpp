@@ -82,13 +82,20 @@ TEST_F(FailingSources, ALackOfRatingsIsTracedOnceUntilItEnds) {
                 Contains("Application ratings can be read again").Times(1));
 }
 
-TEST_F(FailingSources, WithoutUsageEventsEveryApplicationIsInUseFromItsStart) {
-    events.usage.FailWith(qor::result::AccessDenied);
+/// A refusal of usage events, or an odd answer that may mean that no activation will come.
+struct WithoutUsageEvents : FailingSources, testing::WithParamInterface<qor::ResultCode> {};
+
+TEST_P(WithoutUsageEvents, EveryApplicationIsInUseFromItsStart) {
+    events.usage.FailWith(GetParam());
     Begin(R"({"limits": {"talk": {"dayLimit": 900}}})", R"("start": "2024-01-08 09:59:00", "usageEvents": true)");
     EXPECT_TRUE(host.tracer.Mentions("Process usage events are unavailable"));
     EXPECT_EQ(Launch("10:00:00", "talk"), Lines{"10:00:00 mia talk is in use"});
     EXPECT_THAT(Until("10:20:00"), Contains("10:15:00 mia talk is terminated"));
 }
+
+INSTANTIATE_TEST_SUITE_P(FailingSources, WithoutUsageEvents,
+                         testing::Values(qor::result::AccessDenied, qor::result::False),
+                         [](const auto& info) { return info.param == qor::result::False ? "OddAnswer" : "Refused"; });
 
 TEST_F(FailingSources, WithoutTheApplicationInFrontTheScanReportsAll) {
     Begin(R"({"limits": {"talk": {"dayLimit": 900}}})", R"("start": "2024-01-08 09:59:00", "usageEvents": true)");

@@ -68,6 +68,16 @@ TEST_F(Task, SavesEveryMinuteUntilItStops) {
     EXPECT_THAT(*sessions.events.GetSubscribers(), IsEmpty());
 }
 
+TEST_F(Task, ASecondStartChangesNothing) {
+    ASSERT_EQ(product.Start(), Ok);
+    const auto subscribers = *sessions.events.GetSubscribers();
+    EXPECT_EQ(product.Task()->Start(), qor::result::AlreadyDone);
+    EXPECT_THAT(host.clock.timer.Scheduled(), ElementsAre(60000, 3000));
+    EXPECT_EQ(*sessions.events.GetSubscribers(), subscribers);
+    EXPECT_THAT(Errors(), IsEmpty());
+    EXPECT_EQ(product.Stop(), Ok);
+}
+
 TEST_F(Task, NeedsItsServicesToBeCreated) {
     const std::pair<qor::InterfaceId, qor::ResultCode> cases[] = {
         {wd::computer_control::IUserSessionController::iid, qor::result::NotImplemented},
@@ -131,6 +141,88 @@ TEST_F(Task, StopsAndSavesThoughTheHostKeepsItsSubscriptions) {
     EXPECT_FALSE(records.store.Committed().empty());
     product.Crash();
     EXPECT_EQ(handler->OnSessionStart(1), qor::result::NotInitialized);
+}
+
+/// A host that keeps the handler of each subscription, whatever it answers.
+struct KeepingSessionEvents : host::Service<wd::computer_control::IUserSessionEventsSubscription> {
+    qor::ResultCode Subscribe(wd::computer_control::IUserSessionEvents* handler) override {
+        kept = handler;
+        return answer;
+    }
+    qor::ResultCode Unsubscribe(wd::computer_control::IUserSessionEvents*) override { return Ok; }
+
+    qor::ResultCode answer = Ok;
+    qor::objptr_t<wd::computer_control::IUserSessionEvents> kept;
+};
+
+/// A subscription that the host refused fails the start: logons would go unheard. What the host kept leads nowhere
+/// once the task is gone.
+TEST_F(Task, ARefusedSessionSubscriptionFailsTheStartAndLeavesItsHandlerClosed) {
+    KeepingSessionEvents events;
+    events.answer = AccessDenied;
+    host.locator.Provide<wd::computer_control::IUserSessionEventsSubscription>(events);
+    EXPECT_LT(product.Start(), 0);
+    ASSERT_TRUE(events.kept);
+    product.Stop();
+    product.Crash();
+    EXPECT_EQ(events.kept->OnSessionStart(1), qor::result::NotInitialized);
+    events.kept.reset();
+    host.locator.Provide<wd::computer_control::IUserSessionEventsSubscription>(sessions.events);
+    EXPECT_EQ(product.Start(), Ok) << "the next start whose subscription is taken is whole";
+    EXPECT_THAT(*sessions.events.GetSubscribers(), testing::SizeIs(1));
+    EXPECT_EQ(product.Stop(), Ok);
+}
+
+/// A host timer that keeps the work of each schedule, whatever it answers.
+struct KeepingTimer : host::Service<qor::ITimer> {
+    qor::ResultCode ScheduleOnce(qor::IRunnable*, uint32_t) override { return qor::result::NotImplemented; }
+    qor::ResultCode ScheduleRepeated(qor::IRunnable* runnable, uint32_t) override {
+        kept.emplace_back(runnable);
+        return answer;
+    }
+    qor::ResultCode Cancel(qor::IRunnable*) override { return Ok; }
+
+    qor::ResultCode answer = Ok;
+    std::vector<qor::objptr_t<qor::IRunnable>> kept;
+};
+
+/// A timer that refused may never run the checks: the start fails, and what the timer kept does nothing once the task
+/// is gone. The next start, with a timer that takes its work, is whole.
+TEST_F(Task, ARefusedTimerFailsTheStartAndLeavesItsWorkClosed) {
+    KeepingTimer timer;
+    timer.answer = AccessDenied;
+    host.locator.Provide<qor::ITimer>(timer);
+    EXPECT_LT(product.Start(), 0);
+    ASSERT_THAT(timer.kept, testing::SizeIs(1));
+    product.Stop();
+    product.Crash();
+    const auto committed = records.store.Committed();
+    timer.kept[0]->Run();
+    EXPECT_EQ(records.store.Committed(), committed);
+    host.locator.Provide<qor::ITimer>(host.clock.timer);
+    EXPECT_EQ(product.Start(), Ok);
+    EXPECT_THAT(host.clock.timer.Scheduled(), ElementsAre(60000, 3000));
+    EXPECT_EQ(product.Stop(), Ok);
+}
+
+/// A success other than `Ok` is a success: the subscription and the schedules stand, the start is whole, and what
+/// they lead to runs until the stop.
+TEST_F(Task, AnOddAnswerOfTheSessionEventsOrTheTimerIsASuccess) {
+    KeepingSessionEvents events;
+    events.answer = qor::result::False;
+    KeepingTimer timer;
+    timer.answer = qor::result::False;
+    host.locator.Provide<wd::computer_control::IUserSessionEventsSubscription>(events);
+    host.locator.Provide<qor::ITimer>(timer);
+    ASSERT_EQ(product.Start(), Ok);
+    ASSERT_TRUE(events.kept);
+    EXPECT_NE(events.kept->OnSessionStart(1), qor::result::NotInitialized) << "the handler is open";
+    ASSERT_THAT(timer.kept, testing::SizeIs(2));
+    const auto committed = records.store.Committed();
+    timer.kept[0]->Run();
+    EXPECT_NE(records.store.Committed(), committed) << "the context is saved";
+    EXPECT_EQ(product.Stop(), Ok);
+    EXPECT_EQ(events.kept->OnSessionStart(1), qor::result::NotInitialized);
 }
 
 TEST_F(Task, AFailedSessionEventDoesNotHoldUpTheNext) {

@@ -1,6 +1,9 @@
+#include "api/process_events.h"
+#include "host/applications/process_events.h"
 #include "host/task/product.h"
 #include "host/task/records.h"
 #include "tests/module/posix/module_allocations.h"
+#include "tests/module/posix/oddly_answering.h"
 #include "tests/support/scenario_test.h"
 
 namespace wd {
@@ -225,6 +228,43 @@ TEST(MendedFaults, AControlMadeGoodLateJudgesWhatItFindsAsStarted) {
         }
     }
     EXPECT_EQ(warned, 0u) << "of " << runs << " runs";
+}
+
+using OddlyAnsweringSource =
+    tests::OddlyAnswering<app_ctrl::IProcessMonitorEventsSource, app_ctrl::IProcessMonitorEvents>;
+
+/// The source answers oddly and tells of no start: mia's poker runs unheard until a change of settings finds it, and
+/// judges it as started: it is closed at once, never with the warning of a game found running. Ben, whom no control
+/// covers, plays it all along.
+TEST(MendedFaults, AnOddAnswerOfTheProcessEventsSourceLeavesNoGameFoundRunning) {
+    Day day(PokerForbidden);
+    OddlyAnsweringSource source(day.host.Get<host::ProcessEvents>().lifetime, false);
+    day.host.locator.Provide<app_ctrl::IProcessMonitorEventsSource>(source);
+    day.Play(R"([{"logOn": "mia"}, {"logOn": "ben"}, {"user": "mia", "launch": "poker"},
+                 {"user": "ben", "launch": "poker"}, {"at": "15:00:30"}])");
+    std::vector<std::string> told = day.host.transcript.TakeTexts();
+    EXPECT_THAT(told, testing::Not(Contains(testing::AnyOf(HasSubstr("poker is"), HasSubstr("poker:")))));
+    day.Play(R"([{"change": {"users": {"ben": {"safeSearch": true}}}}, {"at": "15:01:00"}])");
+    std::ranges::move(day.host.transcript.TakeTexts(), std::back_inserter(told));
+    EXPECT_THAT(told, testing::Not(Contains(HasSubstr("poker: final warning")))) << testing::PrintToString(told);
+    EXPECT_THAT(told, Contains(EndsWith("mia poker is terminated")).Times(1));
+    EXPECT_THAT(told, testing::Not(Contains(HasSubstr("ben poker is"))));
+    day.StopAndReadUsage();  // before the source goes
+}
+
+/// The source answers oddly, and tells of each start all the same: control is whole, and mia's poker is blocked at its
+/// launch.
+TEST(MendedFaults, AnOddAnswerOfAProcessEventsSourceThatTellsLeavesControlWhole) {
+    Day day(PokerForbidden);
+    OddlyAnsweringSource source(day.host.Get<host::ProcessEvents>().lifetime, true);
+    day.host.locator.Provide<app_ctrl::IProcessMonitorEventsSource>(source);
+    day.Play(R"([{"logOn": "mia"}, {"logOn": "ben"}, {"at": "15:00:10"}, {"user": "mia", "launch": "poker"},
+                 {"user": "ben", "launch": "poker"}, {"at": "15:00:30"}])");
+    const std::vector<std::string> told = day.host.transcript.TakeTexts();
+    EXPECT_THAT(told, Contains("15:00:10 mia poker is blocked (black list)")) << testing::PrintToString(told);
+    EXPECT_THAT(told, testing::Not(Contains(HasSubstr("poker: final warning"))));
+    EXPECT_THAT(told, testing::Not(Contains(HasSubstr("ben poker is"))));
+    day.StopAndReadUsage();  // before the source goes
 }
 
 }  // namespace

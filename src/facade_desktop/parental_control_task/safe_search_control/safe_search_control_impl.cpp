@@ -1,7 +1,7 @@
 #include "facade_desktop/parental_control_task/safe_search_control/safe_search_control_impl.h"
 
 #include "facade_desktop/parental_control_task/run_locked.h"
-#include "facade_desktop/safe_search_control/safe_search_impl.h"
+#include "facade_desktop/safe_search_control/safe_search_factory.h"
 #include "internal/helpers/user_info/principalid_converters.h"
 
 namespace wd::parental_control::safe_search_control {

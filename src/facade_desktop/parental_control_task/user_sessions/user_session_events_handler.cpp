@@ -1,5 +1,7 @@
 #include "facade_desktop/parental_control_task/user_sessions/user_session_events_handler.h"
 
+#include "qor/rtl/scope_exit.h"
+
 namespace wd::parental_control {
 
 using enum qor::TraceLevel;
@@ -57,8 +59,16 @@ qor::ResultCode UserSessionEventsHandler::Forward(const char* event, void (Sink:
 UserSessionSubscription::UserSessionSubscription(qor::IServiceLocator* locator, internal::IUserSessionEventsSink& sink)
     : handler_(qor::CreateSimpleObject<UserSessionEventsHandler>(locator)) {
     handler_->Init(sink);
+    // A host that keeps a handler that it refused may call it after the task is gone: closed, it leads nowhere.
+    qor::ScopeExit close([&] { handler_->Close(); });
     service_ = qor::GetInterface<wd::computer_control::IUserSessionEventsSubscription>(locator);
-    qor::CheckResult(service_->Subscribe(handler_.get()));
+    const qor::ResultCode answer = qor::CheckResult(service_->Subscribe(handler_.get()));
+    close.Dismiss();
+    if (answer == qor::result::Ok) return;
+    // The subscription stands, but it promises nothing: a logon may go unheard.
+    mayMissLogons_ = true;
+    QOR_TRACE(handler_->Tracer(), Warning)
+        << "The host's session events answered " << answer << " to a subscription: a logon may go unheard";
 }
 
 UserSessionSubscription::~UserSessionSubscription() {

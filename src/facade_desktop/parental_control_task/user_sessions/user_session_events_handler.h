@@ -53,8 +53,12 @@ public:
     UserSessionSubscription& operator=(const UserSessionSubscription&) = delete;
     ~UserSessionSubscription();
 
+    /// The host answered the subscription with a success other than `Ok`: logons may come unheard.
+    bool MayMissLogons() const { return mayMissLogons_; }
+
 private:
     const qor::objptr_t<UserSessionEventsHandler> handler_;
+    bool mayMissLogons_ = false;
     qor::objptr_t<wd::computer_control::IUserSessionEventsSubscription> service_;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "api/task/settings.h"
-#include "facade_desktop/web_activity/web_activity_impl.h"
+#include "facade_desktop/web_activity/web_activity.h"
 
 namespace wd::parental_control::web_site_control {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "facade_desktop/web_activity/web_activity_impl.h"
+#include "facade_desktop/web_activity/web_activity.h"
 
 namespace wd::parental_control::web_activity {
 

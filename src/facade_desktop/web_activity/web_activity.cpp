@@ -1,4 +1,4 @@
-#include "facade_desktop/web_activity/web_activity_impl.h"
+#include "facade_desktop/web_activity/web_activity.h"
 
 #include <map>
 

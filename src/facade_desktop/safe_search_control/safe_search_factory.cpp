@@ -1,4 +1,4 @@
-#include "facade_desktop/safe_search_control/safe_search_impl.h"
+#include "facade_desktop/safe_search_control/safe_search_factory.h"
 
 #include <set>
 
