@@ -23,32 +23,34 @@ qor::objptr_t<IUserApplicationSettings> SettingsWindow::Open(const qor::String& 
     return qor::Fetch(*Open(), &IApplicationSettings::CreateUserApplicationSettings, userId);
 }
 
-bool SettingsWindow::Play(const Field& step) {
+Effect SettingsWindow::Read(const Field& step) {
     const Field added = step["addApplication"], removed = step["removeApplication"], listed = step["listApplications"];
-    if (!added && !removed && !listed) return false;
+    if (!added && !removed && !listed) return {};
 
     const User& user = host_.Get<Users>().Named(listed ? listed : step["user"]);
-    store.record.User(user.id);
-    const auto settings = Open(qor::text::WideToNarrow(user.id));
-    host_.transcript.Add(user.name, listed  ? List(*settings)
-                                    : added ? Add(*settings, added)
-                                            : Remove(*settings, removed));
-    return true;
+    const Application* const application = listed ? nullptr : &Named(added ? added : removed);
+    return [this, &user, application, isAdded = bool(added)] {
+        store.record.User(user.id);
+        const auto settings = Open(qor::text::WideToNarrow(user.id));
+        host_.transcript.Add(user.name, !application ? List(*settings)
+                                        : isAdded    ? Add(*settings, *application)
+                                                     : Remove(*settings, *application));
+    };
 }
 
-std::string SettingsWindow::Add(UserSettings& settings, const Field& name) {
+std::string SettingsWindow::Add(UserSettings& settings, const Application& application) {
     constexpr const char* Outcomes[] = {"added", "added, in none of the categories", "cannot be controlled",
                                         "already there"};
     ApplicationDescription description;
     TryAddApplicationResult outcome{};
-    const qor::ResultCode answer = settings.TryAddApplication(Named(name).path.c_str(), &description, &outcome);
-    return "parent adds " + name.Text() + "  ->  " +
+    const qor::ResultCode answer = settings.TryAddApplication(application.path.c_str(), &description, &outcome);
+    return "parent adds " + application.name + "  ->  " +
            (qor::Failed(answer) ? DescribeResult(answer) : Outcomes[static_cast<size_t>(outcome)]);
 }
 
-std::string SettingsWindow::Remove(UserSettings& settings, const Field& name) {
-    const qor::ResultCode answer = settings.RemoveApplication(Named(name).id);
-    return "parent removes " + name.Text() + "  ->  " + (qor::Failed(answer) ? DescribeResult(answer) : "removed");
+std::string SettingsWindow::Remove(UserSettings& settings, const Application& application) {
+    const qor::ResultCode answer = settings.RemoveApplication(application.id);
+    return "parent removes " + application.name + "  ->  " + (qor::Failed(answer) ? DescribeResult(answer) : "removed");
 }
 
 std::string SettingsWindow::List(UserSettings& settings) {

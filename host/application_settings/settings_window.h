@@ -15,7 +15,7 @@ public:
     qor::objptr_t<wd::parental_control::IApplicationSettings> Open();
     qor::objptr_t<wd::parental_control::IUserApplicationSettings> Open(const qor::String& userId);
 
-    bool Play(const Field& step) override;
+    Effect Read(const Field& step) override;
 
     SettingsStore& store;
     InstalledApplications& installed;
@@ -23,8 +23,8 @@ public:
 private:
     using UserSettings = wd::parental_control::IUserApplicationSettings;
 
-    std::string Add(UserSettings& settings, const Field& name);
-    std::string Remove(UserSettings& settings, const Field& name);
+    std::string Add(UserSettings& settings, const Application& application);
+    std::string Remove(UserSettings& settings, const Application& application);
     std::string List(UserSettings& settings);
     Application& Named(const Field& name);
 

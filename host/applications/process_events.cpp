@@ -43,27 +43,28 @@ qor::ResultCode ProcessEvents::CreateEnumerator(IEnumProcesses** out) {
     });
 }
 
-bool ProcessEvents::Play(const Field& step) {
-    if (step["launch"]) {
-        const User& user = host_.Get<Users>().Named(step["user"]);
-        Application& application = host_.Get<Catalogue>().GetApplication(step["launch"].Text());
-        host_.transcript.Add(user.name, "launches " + application.name);
-        processes_.Launch(user, application);
-    } else if (step["focus"]) {
-        Focus(*FindProcess(step, step["focus"], "turns to "));
-    } else if (step["quit"]) {
-        processes_.Quit(*FindProcess(step, step["quit"], "quits "));
-    } else {
-        return false;
+Effect ProcessEvents::Read(const Field& step) {
+    const Field launch = step["launch"], focus = step["focus"], quit = step["quit"];
+    const Field& named = launch ? launch : focus ? focus : quit;
+    if (!named) return {};
+    const User& user = host_.Get<Users>().Named(step["user"]);
+    Application& application = host_.Get<Catalogue>().GetApplication(named.Text());
+    if (launch) {
+        return [this, &user, &application] {
+            host_.transcript.Add(user.name, "launches " + application.name);
+            processes_.Launch(user, application);
+        };
     }
-    return true;
+    if (focus)
+        return [this, &user, &application, named] { Focus(*FindProcess(user, application, named, "turns to ")); };
+    return [this, &user, &application, named] { processes_.Quit(*FindProcess(user, application, named, "quits ")); };
 }
 
 /// Also writes the step's line.
-qor::objptr_t<Process> ProcessEvents::FindProcess(const Field& step, const Field& application, std::string_view verb) {
-    const User& user = host_.Get<Users>().Named(step["user"]);
-    auto process = processes_.Find(user, host_.Get<Catalogue>().GetApplication(application.Text()));
-    if (!process) application.Fail("that application is not running");
+qor::objptr_t<Process> ProcessEvents::FindProcess(const User& user, Application& application, const Field& named,
+                                                  std::string_view verb) {
+    auto process = processes_.Find(user, application);
+    if (!process) named.Fail("that application is not running");
     host_.transcript.Add(user.name, std::string(verb) + process->application.name);
     return process;
 }

@@ -18,14 +18,16 @@ public:
     /// Over the process in front.
     qor::ResultCode CreateEnumerator(app_ctrl::IEnumProcesses** out) override;
 
-    bool Play(const Field& step) override;
+    Effect Read(const Field& step) override;
     void ReleaseModuleObjects() override;
 
     Subscribers<app_ctrl::IProcessMonitorEventsSource, app_ctrl::IProcessMonitorEvents> lifetime;
     Subscribers<app_ctrl::IProcessUsageMonitor, app_ctrl::IProcessUsageMonitorEvents> usage;
 
 private:
-    qor::objptr_t<Process> FindProcess(const Field& step, const Field& application, std::string_view verb);
+    /// Complains through `named` when there is none.
+    qor::objptr_t<Process> FindProcess(const User& user, Application& application, const Field& named,
+                                       std::string_view verb);
 
     Host& host_;
     Processes& processes_;

@@ -72,11 +72,11 @@ qor::ResultCode ComputerTime::Resolve(BlockRequest* request) {
     });
 }
 
-bool ComputerTime::Play(const Field& step) {
+Effect ComputerTime::Read(const Field& step) {
     const Field answer = step["answerLockRequests"];
-    if (!answer) return false;
-    resolution = static_cast<BlockResolution>(answer.Choice({"yes", "at once", "no"}));
-    return true;
+    if (!answer) return {};
+    return
+        [this, chosen = static_cast<BlockResolution>(answer.Choice({"yes", "at once", "no"}))] { resolution = chosen; };
 }
 
 }  // namespace host

@@ -13,7 +13,7 @@ public:
     explicit ComputerTime(Host& host);
 
     qor::ResultCode Resolve(ComputerControl::BlockRequest* request) override;
-    bool Play(const Field& step) override;
+    Effect Read(const Field& step) override;
 
     std::atomic<ComputerControl::BlockResolution> resolution = ComputerControl::BlockResolution::AsConfigured;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -19,6 +20,11 @@ namespace host {
 
 class Field;
 
+/// What a step of a scenario does, once it has been read whole. It complains only of what cannot be known before it
+/// plays, and before it changes anything. It may refer to features, users and applications, which live as long as
+/// the host.
+using Effect = std::function<void()>;
+
 /// A share of the host: some services, and the parts of a scenario that steer them. Its constructor takes the `Host&`
 /// and provides its services to the locator. All of these calls come from one thread.
 class Feature {
@@ -28,8 +34,10 @@ public:
     /// Reads its own top-level fields of a scenario, before the product starts.
     virtual void Configure(const Field& /*scenario*/) {}
 
-    /// Plays a step if it is of one of its own kinds, and tells whether it was.
-    virtual bool Play(const Field& /*step*/) { return false; }
+    /// Reads a step whole if it is of one of its own kinds, and returns what it will do; nothing if it is not. Every
+    /// step is read, in order and after `Configure`, before the first one plays, so this raises `ScenarioError` for a
+    /// mistake in it and changes nothing that the product could see.
+    virtual Effect Read(const Field& /*step*/) { return {}; }
 
     // For the controls that the host drives itself. The task has had its turn before. Any of these may raise.
     virtual void OnStart(const wd::parental_control::TaskSettings&) {}

@@ -88,8 +88,7 @@ qor::ResultCode Sessions::GetSessionUser(uint32_t sessionId, wd::PrincipalId* us
     return Serve([&] { *user = Find(sessionId).user->principalId; });
 }
 
-uint32_t Sessions::LatestOf(const Field& userName) const {
-    const User& user = users_.Named(userName);
+uint32_t Sessions::LatestOf(const User& user, const Field& userName) const {
     const std::lock_guard guard(lock_);
     for (auto entry = sessions_.rbegin(); entry != sessions_.rend(); ++entry) {
         if (entry->second.user == &user) return entry->first;
@@ -97,19 +96,16 @@ uint32_t Sessions::LatestOf(const Field& userName) const {
     userName.Fail("that user is not logged on");
 }
 
-bool Sessions::Play(const Field& step) {
-    if (step["logOn"]) {
-        LogOn(users_.Named(step["logOn"]));
-    } else if (step["lock"]) {
-        Lock(LatestOf(step["lock"]));
-    } else if (step["unlock"]) {
-        Unlock(LatestOf(step["unlock"]));
-    } else if (step["logOff"]) {
-        LogOff(LatestOf(step["logOff"]));
-    } else {
-        return false;
+Effect Sessions::Read(const Field& step) {
+    if (const Field name = step["logOn"]) return [this, &user = users_.Named(name)] { LogOn(user); };
+    constexpr std::pair<const char*, void (Sessions::*)(uint32_t)> OfSessions[] = {
+        {"lock", &Sessions::Lock}, {"unlock", &Sessions::Unlock}, {"logOff", &Sessions::LogOff}};
+    for (const auto& [kind, act] : OfSessions) {
+        if (const Field name = step[kind]) {
+            return [this, &user = users_.Named(name), name, act = act] { (this->*act)(LatestOf(user, name)); };
+        }
     }
-    return true;
+    return {};
 }
 
 }  // namespace host

@@ -25,7 +25,7 @@ public:
     qor::ResultCode GetActiveSessions(wd::computer_control::SessionIds* sessionIds) override;
     qor::ResultCode GetSessionUser(uint32_t sessionId, wd::PrincipalId* user) override;
 
-    bool Play(const Field& step) override;
+    Effect Read(const Field& step) override;
     void ReleaseModuleObjects() override { events.Clear(); }
 
     Subscribers<wd::computer_control::IUserSessionEventsSubscription, wd::computer_control::IUserSessionEvents> events;
@@ -38,7 +38,8 @@ private:
 
     /// Raises `NotFound` for an unknown id.
     Session Find(uint32_t sessionId) const;
-    uint32_t LatestOf(const Field& userName) const;
+    /// Complains through `userName` when the user has no session.
+    uint32_t LatestOf(const User& user, const Field& userName) const;
     void SetActive(uint32_t sessionId, bool isActive);
 
     Host& host_;

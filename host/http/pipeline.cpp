@@ -149,10 +149,10 @@ Exchange Pipeline::Browse(const User& user, const Request& request, const Respon
     return exchange;
 }
 
-bool Pipeline::Play(const Field& step) {
-    if (!step["get"] && !step["post"]) return false;
-    Browse(host_.Get<Users>().Named(step["user"]), ReadRequest(step), ReadResponse(step["response"]));
-    return true;
+Effect Pipeline::Read(const Field& step) {
+    if (!step["get"] && !step["post"]) return {};
+    return [this, &user = host_.Get<Users>().Named(step["user"]), request = ReadRequest(step),
+            response = ReadResponse(step["response"])] { Browse(user, request, response); };
 }
 
 qor::ResultCode Pipeline::GetRegistrar(IFilterRegistrar** registrar) {

@@ -49,7 +49,7 @@ public:
     qor::ResultCode UnregisterRequestFilterFactory(uint64_t cookie) override;
     qor::ResultCode UnregisterResponseFilterFactory(uint64_t cookie) override;
 
-    bool Play(const Field& step) override;
+    Effect Read(const Field& step) override;
     void ReleaseModuleObjects() override { registrations_.Set({}); }
 
     /// Breaks the registration of response filters alone.

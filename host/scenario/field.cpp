@@ -129,10 +129,9 @@ size_t Field::Choice(std::initializer_list<std::string_view> choices) const {
     Fail("must be one of " + list);
 }
 
-qor::datetime::DateTime Field::Time(qor::datetime::DateTime today) const {
+LocalTime Field::Time() const {
     const std::string text = Text();
-    platform::CalendarTime time = qor::datetime::ToLocalTime(today);
-    time.milliseconds = 0;
+    platform::CalendarTime time{.year = 2000, .month = 1, .day = 1};  // a day on which any time of day is valid
     int dateLength = 0;
     if (text.find('-') != text.npos) {
         std::sscanf(text.c_str(), "%4hu-%2hu-%2hu %n", &time.year, &time.month, &time.day, &dateLength);
@@ -140,6 +139,17 @@ qor::datetime::DateTime Field::Time(qor::datetime::DateTime today) const {
     char rest;
     const int parts = std::sscanf(&text[dateLength], "%2hu:%2hu:%2hu%c", &time.hour, &time.minute, &time.second, &rest);
     Expect(parts == 3 && platform::ToTicks(time), R"(a time such as "2024-03-04 15:00:00" or "15:00:00")");
+    return LocalTime(time, dateLength > 0);
+}
+
+qor::datetime::DateTime LocalTime::On(qor::datetime::DateTime today) const {
+    platform::CalendarTime time = time_;
+    if (!hasDate_) {
+        const platform::CalendarTime day = qor::datetime::ToLocalTime(today);
+        time.year = day.year;
+        time.month = day.month;
+        time.day = day.day;
+    }
     return qor::datetime::FromLocalTime(time);
 }
 
@@ -161,9 +171,10 @@ Field Field::Patched(std::initializer_list<std::string_view> members, const Fiel
     return {copy, &copy->root, patch.place_};
 }
 
-void Field::CheckAllRead() const {
+void Field::CheckAllRead(std::initializer_list<std::string_view> later) const {
     if (IsObject()) {
         for (const auto& member : value_->as_object()) {
+            if (std::ranges::find(later, std::string_view(member.key())) != later.end()) continue;
             const Field field = Member(member.key(), &member.value());
             if (!document_->read.contains(field.value_)) field.Fail("is not a field that can stand here");
             field.CheckAllRead();

@@ -20,6 +20,20 @@ struct ScenarioError : std::runtime_error {
     using runtime_error::runtime_error;
 };
 
+/// A local time as a scenario writes it: "2024-03-04 15:00:00", or "15:00:00" on whatever day it comes to. Only the
+/// zone and the day in force where it is played make a moment of it.
+class LocalTime {
+public:
+    explicit LocalTime(const platform::CalendarTime& time, bool hasDate) : time_(time), hasDate_(hasDate) {}
+
+    /// The moment, on the day of `today` unless the time has a date of its own.
+    qor::datetime::DateTime On(qor::datetime::DateTime today) const;
+
+private:
+    platform::CalendarTime time_;
+    bool hasDate_;
+};
+
 /// A value in a scenario, or the absence of one. It knows its place, so every complaint names it. A getter raises
 /// `ScenarioError` for a value of the wrong kind, and for an absent one unless it is given a default.
 class Field {
@@ -54,8 +68,9 @@ public:
     /// The position of the text among `choices`.
     size_t Choice(std::initializer_list<std::string_view> choices) const;
 
-    /// Local time: "2024-03-04 15:00:00", or "15:00:00" on the day of `today`.
-    qor::datetime::DateTime Time(qor::datetime::DateTime today) const;
+    /// Local time: "2024-03-04 15:00:00", or "15:00:00".
+    LocalTime Time() const;
+    qor::datetime::DateTime Time(qor::datetime::DateTime today) const { return Time().On(today); }
 
     /// The text as a path that begins at the scenario's folder.
     std::string Path() const;
@@ -64,8 +79,9 @@ public:
     /// everything else replaces. Complaints name the place of `patch`.
     Field Patched(std::initializer_list<std::string_view> members, const Field& patch) const;
 
-    /// Complains of a member, at any depth, that nobody has asked for: it is misspelt or out of place.
-    void CheckAllRead() const;
+    /// Complains of a member, at any depth, that nobody has asked for: it is misspelt or out of place. The members
+    /// named `later` are left out, with all that they hold.
+    void CheckAllRead(std::initializer_list<std::string_view> later = {}) const;
 
     [[noreturn]] void Fail(std::string_view complaint) const;
 

@@ -1,10 +1,34 @@
 #include "host/scenario/player.h"
 
+#include <cctype>
+
 #include "host/scenario/features.h"
 #include "host/task/product.h"
 #include "platform/time_zone.h"
 
 namespace host {
+namespace {
+
+/// A signed duration such as "+00:00:01" or "-00:59:59": hours, minutes and seconds.
+Duration Correction(const Field& field) {
+    const std::string text = field.Text();
+    const auto digits = [&](size_t at) {
+        return std::isdigit(static_cast<unsigned char>(text[at])) &&
+                       std::isdigit(static_cast<unsigned char>(text[at + 1]))
+                   ? (text[at] - '0') * 10 + (text[at + 1] - '0')
+                   : -1;
+    };
+    const bool isShaped = text.size() == 9 && (text[0] == '+' || text[0] == '-') && text[3] == ':' && text[6] == ':';
+    const int hours = isShaped ? digits(1) : -1, minutes = isShaped ? digits(4) : -1,
+              seconds = isShaped ? digits(7) : -1;
+    if (hours < 0 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59)
+        field.Fail("is not a signed duration such as \"+00:00:01\"");
+    const Duration magnitude =
+        std::chrono::hours(hours) + std::chrono::minutes(minutes) + std::chrono::seconds(seconds);
+    return text[0] == '-' ? -magnitude : magnitude;
+}
+
+}  // namespace
 
 Player::Player(Host& host) : host_(host) {
     AddAllFeatures(host);
@@ -23,30 +47,46 @@ void Player::Configure(const Field& scenario) {
     for (size_t i = 0; i < host_.Features().size(); ++i) host_.Features()[i]->Configure(scenario);
 }
 
-void Player::Play(const Field& step) {
+Player::Step Player::Read(const Field& step) {
+    Step read{.at = step["at"]};
+    if (read.at) read.time = read.at.Time();
+    read.effect = ReadMachineStep(step);
+    for (size_t i = 0; i < host_.Features().size() && !read.effect; ++i) read.effect = host_.Features()[i]->Read(step);
+    step.CheckAllRead();
+    return read;
+}
+
+Effect Player::ReadMachineStep(const Field& step) {
+    if (const Field time = step["setClock"]) {
+        return [this, wallTime = time.Time()] {
+            const DateTime now = wallTime.On(host_.clock.Now());
+            host_.transcript.Add("", "clock is set to " + FormatDate(now) + " " + FormatTime(now));
+            host_.clock.Set(now);
+        };
+    }
+    if (const Field correction = step["timeCorrection"]) {
+        return [this, offset = Correction(correction), text = correction.Text()] {
+            host_.clock.corrector.offset = offset;
+            host_.transcript.Add("", "time correction is set to " + text);
+        };
+    }
+    if (const Field zone = step["timeZone"]) return [this, zone, name = zone.Text()] { MoveZone(zone, name); };
+    return {};
+}
+
+void Player::Play(const Step& step) {
     Clock& clock = host_.clock;
-    if (const Field at = step["at"]) {
-        const DateTime time = at.Time(clock.Now());
-        if (time < clock.Now()) at.Fail("lies before the step above it");
+    if (step.time) {
+        const DateTime time = step.time->On(clock.Now());
+        if (time < clock.Now()) step.at.Fail("lies before the step above it");
         clock.AdvanceTo(time);
     }
-
-    if (const Field time = step["setClock"]) {
-        const DateTime now = time.Time(clock.Now());
-        host_.transcript.Add("", "clock is set to " + FormatDate(now) + " " + FormatTime(now));
-        clock.Set(now);
-    } else if (const Field zone = step["timeZone"]) {
-        MoveZone(zone);
-    } else {
-        for (size_t i = 0; i < host_.Features().size() && !host_.Features()[i]->Play(step);) ++i;
-    }
+    if (step.effect) step.effect();
     clock.RunPosted();
-    step.CheckAllRead();
 }
 
 /// As a user may from the control panel. The product is not told: it reads the clock as it goes.
-void Player::MoveZone(const Field& zone) {
-    const std::string name = zone.Text();
+void Player::MoveZone(const Field& zone, const std::string& name) {
     const platform::Error error = platform::SelectTimeZone(name);
     if (error == platform::error::NotSupported)
         zone.Fail("cannot be moved here: a Windows process has the machine's zone");
@@ -56,14 +96,18 @@ void Player::MoveZone(const Field& zone) {
 
 bool Player::PlayAll(const Field& scenario, const std::function<void()>& afterEach) {
     Configure(scenario);
+    scenario.CheckAllRead({"steps"});  // before a change is read, which holds the settings too
+    std::vector<Step> steps;
+    for (const Field& step : scenario["steps"].Items()) steps.push_back(Read(step));
+    scenario.CheckAllRead();
+
     Product& product = host_.Get<Product>();
     bool succeeded = Report("start", product.Start());
     afterEach();
-    for (const Field& step : scenario["steps"].Items()) {
+    for (const Step& step : steps) {
         Play(step);
         afterEach();
     }
-    scenario.CheckAllRead();
     succeeded &= Report("stop", product.Stop());
     afterEach();
     return succeeded;

@@ -72,31 +72,34 @@ std::string SocialNetworks::View(const User& user, std::vector<std::string> chun
     return pipeline_.Send(user, Request::Get(Site), Answer(std::move(chunks))).response.Body();
 }
 
-bool SocialNetworks::Play(const Field& step) {
-    const auto play = step["sendMessage"]   ? &SocialNetworks::PlaySend
-                      : step["viewMessage"] ? &SocialNetworks::PlayView
-                      : step["viewProfile"] ? &SocialNetworks::PlayProfile
+Effect SocialNetworks::Read(const Field& step) {
+    const auto read = step["sendMessage"]   ? &SocialNetworks::ReadSend
+                      : step["viewMessage"] ? &SocialNetworks::ReadView
+                      : step["viewProfile"] ? &SocialNetworks::ReadProfile
                                             : nullptr;
-    if (play) (this->*play)(host_.Get<Users>().Named(step["user"]), step);
-    return play;
+    return read ? (this->*read)(host_.Get<Users>().Named(step["user"]), step) : Effect();
 }
 
-void SocialNetworks::PlaySend(const User& user, const Field& step) {
+Effect SocialNetworks::ReadSend(const User& user, const Field& step) {
     std::string event = "post" + MessageProperties(user, step, step["sendMessage"]);
     std::string action = "sends \"" + step["sendMessage"].Text() + "\"";
     for (size_t index = 0; const Field& person : step["to"].Items()) {
         action += (index == 0 ? " to " : ", ") + NameOf(person);
         event += Person("to" + std::to_string(index++), person);
     }
-    Tell(user, action + Conversation(step), PostRequest({event}), Response::Page());
+    return [this, &user, action = action + Conversation(step), event] {
+        Tell(user, action, PostRequest({event}), Response::Page());
+    };
 }
 
-void SocialNetworks::PlayView(const User& user, const Field& step) {
+Effect SocialNetworks::ReadView(const User& user, const Field& step) {
     const std::string event =
         "view|direction=in" + MessageProperties(user, step, step["viewMessage"]) + Person("from", step["from"]);
     std::string action = "reads \"" + step["viewMessage"].Text() + "\"";
     if (step["from"]) action += " from " + NameOf(step["from"]);
-    Tell(user, action + Conversation(step), Request::Get(Site), Answer({event}));
+    return [this, &user, action = action + Conversation(step), event] {
+        Tell(user, action, Request::Get(Site), Answer({event}));
+    };
 }
 
 void SocialNetworks::Tell(const User& user, std::string_view action, const Request& request, const Response& response) {
@@ -107,9 +110,13 @@ void SocialNetworks::Tell(const User& user, std::string_view action, const Reque
     host_.transcript.Append(line, "  ->  " + (isEmptied ? "emptied" : DescribeOutcome(exchange, request, response)));
 }
 
-void SocialNetworks::PlayProfile(const User& user, const Field& step) {
-    host_.transcript.Add(user.name, "looks at the profile of " + NameOf(step["viewProfile"]));
-    View(user, {"view" + Network(step) + "|page=profile" + Person("owner", step["viewProfile"])});
+Effect SocialNetworks::ReadProfile(const User& user, const Field& step) {
+    const std::string action = "looks at the profile of " + NameOf(step["viewProfile"]);
+    const std::string event = "view" + Network(step) + "|page=profile" + Person("owner", step["viewProfile"]);
+    return [this, &user, action, event] {
+        host_.transcript.Add(user.name, action);
+        View(user, {event});
+    };
 }
 
 }  // namespace host

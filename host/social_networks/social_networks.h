@@ -22,14 +22,14 @@ public:
     /// The request that `Post` sends.
     static Request PostRequest(std::vector<std::string> chunks);
 
-    bool Play(const Field& step) override;
+    Effect Read(const Field& step) override;
 
     AnalysisEngine engine;
 
 private:
-    void PlaySend(const User& user, const Field& step);
-    void PlayView(const User& user, const Field& step);
-    void PlayProfile(const User& user, const Field& step);
+    Effect ReadSend(const User& user, const Field& step);
+    Effect ReadView(const User& user, const Field& step);
+    Effect ReadProfile(const User& user, const Field& step);
 
     /// Sends the request, and tells the transcript what became of the message.
     void Tell(const User& user, std::string_view action, const Request& request, const Response& response);

@@ -61,6 +61,9 @@ private:
 };
 
 std::string ReadFile(const std::filesystem::path& path, const Field& namedBy) {
+    std::error_code error;
+    // Opening a FIFO or a device would wait for a writer, and the host with it.
+    if (!std::filesystem::is_regular_file(path, error)) namedBy.Fail("is not a file that can be read");
     const std::ifstream file(path, std::ios::binary);
     if (!file) namedBy.Fail("cannot be read");
     return (std::ostringstream() << file.rdbuf()).str();
@@ -193,18 +196,19 @@ void DataStorage::Configure(const Field& scenario) {
     if (error) folder.Fail("no such folder");
 }
 
-bool DataStorage::Play(const Field& step) {
-    if (!step["update"]) return false;
+Effect DataStorage::Read(const Field& step) {
+    if (!step["update"]) return {};
     Changes changes;
     std::string event = "update of";
     for (const Field& item : step["update"].Members()) {
         event += (changes.empty() ? " " : ", ") + item.Name();
         changes[item.Name()] = ReadContent(item);
     }
-    const size_t line = host_.transcript.Add("", event);
-    const qor::ResultCode answer = Update(changes);
-    if (qor::Failed(answer)) host_.transcript.Append(line, "  ->  refused: " + DescribeResult(answer));
-    return true;
+    return [this, event, changes] {
+        const size_t line = host_.transcript.Add("", event);
+        const qor::ResultCode answer = Update(changes);
+        if (qor::Failed(answer)) host_.transcript.Append(line, "  ->  refused: " + DescribeResult(answer));
+    };
 }
 
 void DataStorage::ReleaseModuleObjects() {

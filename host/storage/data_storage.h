@@ -41,7 +41,7 @@ public:
     static qor::objptr_t<wd::data_storage_reader::IFile> MakeFile(std::string content);
 
     void Configure(const Field& scenario) override;
-    bool Play(const Field& step) override;
+    Effect Read(const Field& step) override;
     void ReleaseModuleObjects() override;
 
     struct Components : Service<wd::data_storage_reader::IComponentStorageLocator> {

@@ -70,13 +70,13 @@ qor::ResultCode Product::SetSettings(TaskSettings settings) {
         });
 }
 
-qor::ResultCode Product::Change(const Field& patch) {
+TaskSettings Product::ReadChange(const Field& patch) {
     const Field changed = scenario_.value().Patched({"settings", "users"}, patch);
     host_.Get<Users>().Configure(changed);
     TaskSettings settings = ConvertSettings(host_, changed);
     changed.CheckAllRead();
     scenario_ = changed;
-    return SetSettings(std::move(settings));
+    return settings;
 }
 
 void Product::Configure(const Field& scenario) {
@@ -85,32 +85,33 @@ void Product::Configure(const Field& scenario) {
     scenario_ = scenario;
 }
 
-bool Product::Play(const Field& step) {
-    if (step["change"]) {
-        const size_t line = host_.transcript.Add("", "settings change");
-        const qor::ResultCode answer = Change(step["change"]);
-        if (qor::Failed(answer)) host_.transcript.Append(line, "  ->  " + DescribeResult(answer));
-    } else if (step["product"]) {
-        PlayCommand(step["product"]);
-    } else {
-        return false;
+Effect Product::Read(const Field& step) {
+    if (const Field patch = step["change"]) {
+        return [this, settings = ReadChange(patch)] {
+            const size_t line = host_.transcript.Add("", "settings change");
+            const qor::ResultCode answer = SetSettings(settings);
+            if (qor::Failed(answer)) host_.transcript.Append(line, "  ->  " + DescribeResult(answer));
+        };
     }
-    return true;
+    if (const Field command = step["product"]) {
+        return [this, chosen = command.Choice({"start", "stop", "restart", "crash"})] {
+            Play(static_cast<Command>(chosen));
+        };
+    }
+    return {};
 }
 
-void Product::PlayCommand(const Field& command) {
-    enum Command { Starts, Stops, Restarts, Crashes };
+void Product::Play(Command command) {
     constexpr const char* Events[] = {"product starts", "product stops", "product restarts",
                                       "product crashes and starts again"};
-    const size_t chosen = command.Choice({"start", "stop", "restart", "crash"});
-    const size_t line = host_.transcript.Add("", Events[chosen]);
+    const size_t line = host_.transcript.Add("", Events[command]);
     const auto report = [&](qor::ResultCode answer) {
         if (qor::Failed(answer)) host_.transcript.Append(line, "  ->  " + DescribeResult(answer));
     };
 
-    if (chosen == Stops || chosen == Restarts) report(Stop());
-    if (chosen == Restarts || chosen == Crashes) host_.ReleaseModuleObjects();
-    if (chosen != Stops) report(Start());
+    if (command == Stops || command == Restarts) report(Stop());
+    if (command == Restarts || command == Crashes) host_.ReleaseModuleObjects();
+    if (command != Stops) report(Start());
 }
 
 void Product::ReleaseModuleObjects() {

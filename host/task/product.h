@@ -24,8 +24,12 @@ public:
 
     qor::ResultCode SetSettings(wd::parental_control::TaskSettings settings);
 
-    /// Sets the settings that result when `patch` changes the scenario's "settings" and "users".
-    qor::ResultCode Change(const Field& patch);
+    /// Reads the settings that result when `patch` changes the scenario's "settings" and "users" as they stand, which
+    /// stand so from then on, and raises `ScenarioError` if they are not sound.
+    wd::parental_control::TaskSettings ReadChange(const Field& patch);
+
+    /// Reads a change, and sets the settings that result.
+    qor::ResultCode Change(const Field& patch) { return SetSettings(ReadChange(patch)); }
 
     const wd::parental_control::TaskSettings& Settings() const { return settings_; }
 
@@ -33,7 +37,7 @@ public:
     const qor::objptr_t<app_core::task_manager::task::ITask>& Task() const { return task_; }
 
     void Configure(const Field& scenario) override;
-    bool Play(const Field& step) override;
+    Effect Read(const Field& step) override;
     void ReleaseModuleObjects() override;
 
     /// The host option that lets personal data into traces; a new task reads it.
@@ -47,14 +51,16 @@ public:
 
 private:
     void CreateTask();
-    void PlayCommand(const Field& command);
+    enum Command { Starts, Stops, Restarts, Crashes };
+
+    void Play(Command command);
 
     /// Calls the task, and then every feature.
     template <class ForTask, class ForFeature>
     qor::ResultCode Broadcast(ForTask forTask, ForFeature forFeature);
 
     Host& host_;
-    std::optional<Field> scenario_;
+    std::optional<Field> scenario_;  ///< As it stands once every change read so far has played.
     wd::parental_control::TaskSettings settings_;
     qor::objptr_t<app_core::task_manager::task::ITask> task_;
     bool isRunning_ = false;

@@ -47,12 +47,11 @@ qor::ResultCode SearchMonitor::Unsubscribe(const wd::PrincipalId& user, Receiver
     });
 }
 
-bool SearchMonitor::Play(const Field& step) {
-    if (!step["search"]) return false;
+Effect SearchMonitor::Read(const Field& step) {
+    if (!step["search"]) return {};
     SearchActivityEvent event{.url = step["search"].Wide()};
     for (const Field& url : step["results"].Items()) event.searchResultUrls.push_back(url.Wide());
-    Report(users_.Named(step["user"]), event);
-    return true;
+    return [this, &user = users_.Named(step["user"]), event] { Report(user, event); };
 }
 
 void SearchMonitor::ReleaseModuleObjects() {

@@ -18,7 +18,7 @@ public:
     qor::ResultCode Subscribe(const wd::PrincipalId& user, Receiver* receiver) override;
     qor::ResultCode Unsubscribe(const wd::PrincipalId& user, Receiver* receiver) override;
 
-    bool Play(const Field& step) override;
+    Effect Read(const Field& step) override;
     void ReleaseModuleObjects() override;
 
     /// A user for whom nobody may subscribe.

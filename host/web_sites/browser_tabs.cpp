@@ -90,27 +90,26 @@ qor::ResultCode BrowserTabs::Publish(const RestrictionIgnoringEvent* event) {
     return Serve([&] { transcript_.Add("", "restriction ignored: " + DescribePage(*event)); });
 }
 
-bool BrowserTabs::Play(const Field& step) {
-    if (step["visit"]) {
-        Visit(users_.Named(step["user"]), step["visit"], step["title"]);
-    } else if (step["closeTab"]) {
-        CloseTab(users_.Named(step["closeTab"]));
-    } else {
-        return false;
+Effect BrowserTabs::Read(const Field& step) {
+    if (const Field url = step["visit"]) {
+        const Field title = step["title"];
+        return [this, &user = users_.Named(step["user"]), url = url.Text(), title = title ? title.Wide() : u""] {
+            Visit(user, url, title);
+        };
     }
-    return true;
+    if (const Field name = step["closeTab"]) return [this, &user = users_.Named(name)] { CloseTab(user); };
+    return {};
 }
 
-void BrowserTabs::Visit(const User& user, const Field& url, const Field& title) {
-    const qor::WString titleText = title ? title.Wide() : u"";
+void BrowserTabs::Visit(const User& user, const std::string& url, const qor::WString& title) {
     CloseTab(user);
-    const Exchange exchange = pipeline_.Browse(user, Request::Get(url.Text()));
+    const Exchange exchange = pipeline_.Browse(user, Request::Get(url));
     if (exchange.outcome != Exchange::Outcome::Delivered) {
         if (const auto image = ImageOnPage(exchange.response.Body())) pipeline_.Send(user, Request::Get(*image));
         return;
     }
 
-    Tab& tab = frontTabs_.try_emplace(&user, ++lastNumber_, url.Wide(), titleText).first->second;
+    Tab& tab = frontTabs_.try_emplace(&user, ++lastNumber_, qor::text::NarrowToWide(url), title).first->second;
     Notify(user, &Receiver::OnSessionCreated, tab);
     Notify(user, &Receiver::OnSessionActivated, tab);
 }

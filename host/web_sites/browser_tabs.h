@@ -49,13 +49,13 @@ public:
     qor::ResultCode Unsubscribe(const wd::PrincipalId& user, Receiver* receiver) override;
     qor::ResultCode Publish(const web_activity::RestrictionIgnoringEvent* event) override;
 
-    bool Play(const Field& step) override;
+    Effect Read(const Field& step) override;
     void ReleaseModuleObjects() override;
 
 private:
     using Subscription = std::pair<wd::PrincipalId, qor::objptr_t<Receiver>>;
 
-    void Visit(const User& user, const Field& url, const Field& title);
+    void Visit(const User& user, const std::string& url, const qor::WString& title);
     void CloseTab(const User& user);
 
     Transcript& transcript_;

@@ -59,10 +59,9 @@ qor::ResultCode SiteAccess::Resolve(WebSiteAccessRequest* request) {
     });
 }
 
-bool SiteAccess::Play(const Field& step) {
-    if (!step["grant"]) return false;
-    Grant(users_.Named(step["user"]), step["grant"].Wide());
-    return true;
+Effect SiteAccess::Read(const Field& step) {
+    if (!step["grant"]) return {};
+    return [this, &user = users_.Named(step["user"]), url = step["grant"].Wide()] { Grant(user, url); };
 }
 
 }  // namespace host

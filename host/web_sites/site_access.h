@@ -24,7 +24,7 @@ public:
     qor::ResultCode OnAccessDenied(const site_control::WebSiteAccessDeniedEvent* event) override;
     qor::ResultCode Resolve(site_control::WebSiteAccessRequest* request) override;
 
-    bool Play(const Field& step) override;
+    Effect Read(const Field& step) override;
 
     /// Runs before each request is answered. Set before other threads run.
     std::function<void(const site_control::WebSiteAccessRequest&)> onRequest = [](const auto&) {};

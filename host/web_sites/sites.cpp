@@ -8,6 +8,8 @@
 namespace host {
 namespace {
 
+using Entries = std::vector<std::pair<std::string, Site>>;
+
 Site ReadSite(const Field& field) {
     Site site;
     for (const uint32_t id : ReadCategoryIds(field["categories"])) {
@@ -17,6 +19,12 @@ Site ReadSite(const Field& field) {
     site.cloudDelayMs = field["cloudDelayMs"].Number(0);
     site.address = field["address"].Text("");
     return site;
+}
+
+Entries ReadSites(const Field& sites) {
+    Entries entries;
+    for (const Field& site : sites.Members()) entries.emplace_back(site.Name(), ReadSite(site));
+    return entries;
 }
 
 }  // namespace
@@ -32,12 +40,14 @@ Site::CategoryIds ReadCategoryIds(const Field& ids) {
 }
 
 void Sites::Configure(const Field& scenario) {
-    for (const Field& site : scenario["sites"].Members()) Set(site.Name(), ReadSite(site));
+    for (const auto& [name, site] : ReadSites(scenario["sites"])) Set(name, site);
 }
 
-bool Sites::Play(const Field& step) {
-    Configure(step);
-    return bool(step["sites"]);
+Effect Sites::Read(const Field& step) {
+    if (!step["sites"]) return {};
+    return [this, entries = ReadSites(step["sites"])] {
+        for (const auto& [name, site] : entries) Set(name, site);
+    };
 }
 
 void Sites::Set(const std::string& name, const Site& site) {

@@ -41,6 +41,45 @@ TEST(Scenario, AComplaintNamesTheField) {
 
 using Product = tests::ScenarioTest;
 
+/// Every step is read before the first one plays, and each change with it, but a change takes effect only when it
+/// comes: the black list holds from then on, and a user whom it adds may be named by the steps after it.
+TEST(Scenario, AChangeReadBeforehandTakesEffectWhenItComes) {
+    Host host(wd::Module);
+    std::vector<std::string> lines;
+    EXPECT_TRUE(Player(host).PlayAll(
+        Field::Parse(R"({"start": "2024-03-04 15:00:00", "users": {"mia": {"sid": "S-1-5-21-1-2-3-1001"}},
+                         "steps": [{"logOn": "mia"}, {"at": "15:01:00", "user": "mia", "launch": "poker"},
+                                   {"at": "15:02:00", "change": {"users": {
+                                       "mia": {"applications": {"blackList": "poker"}},
+                                       "leo": {"sid": "S-1-5-21-1-2-3-1002"}}}},
+                                   {"at": "15:03:00", "logOn": "leo"}, {"user": "leo", "launch": "poker"},
+                                   {"at": "15:04:00", "user": "mia", "launch": "poker"}]})"),
+        [&] { std::ranges::move(host.transcript.TakeTexts(), std::back_inserter(lines)); }));
+
+    const auto change = std::ranges::find(lines, "15:02:00 settings change");
+    ASSERT_NE(change, lines.end()) << testing::PrintToString(lines);
+    const auto blocked = [](const std::string& line) { return line.find("is blocked") != line.npos; };
+    EXPECT_TRUE(std::none_of(lines.begin(), change, blocked)) << testing::PrintToString(lines);
+    EXPECT_THAT(
+        std::vector(change, lines.end()),
+        testing::AllOf(testing::Contains("15:03:00 leo logs on"), testing::Contains("15:03:00 leo launches poker"),
+                       testing::Contains("15:04:00 mia poker is blocked (black list)"),
+                       testing::Not(testing::Contains(testing::StartsWith("15:03:00 leo poker is blocked")))));
+}
+
+/// What can be known only as a step comes is refused then, before the step has done anything.
+TEST_F(Product, RefusesAStepThatCannotPlayBeforeItActs) {
+    Start(R"({"start": "2024-03-04 15:00:00", "users": {"mia": {"sid": "S-1-5-21-1-2-3-1001"}}})");
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"at": "14:00:00", "user": "mia", "launch": "chess"})", "at: lies before the step above it"},
+        {R"({"lock": "mia"})", "lock: that user is not logged on"},
+        {R"({"user": "mia", "quit": "chess"})", "quit: that application is not running"}};
+    for (const auto& [step, complaint] : cases) {
+        EXPECT_THAT([&] { Play(step); }, testing::ThrowsMessage<ScenarioError>(testing::HasSubstr(complaint)));
+        EXPECT_THAT(host.transcript.TakeTexts(), testing::IsEmpty()) << step;
+    }
+}
+
 /// Dhaka's clocks went back at the first instant of 2010 and did not change again that year: at 07:30 the schedule of
 /// 08:00-20:00 holds the computer and chess alike, and at 08:01 lets them run.
 TEST_F(Product, KeepsTheHoursOfAYearWhoseOnlyChangeIsAtItsFirstInstant) {
