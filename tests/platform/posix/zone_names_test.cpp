@@ -25,7 +25,6 @@ int32_t WinterBias() {
 /// library would make of it, and leaves the zone in force as it was. None holds the call, not even one that reaches
 /// a FIFO, which the C library would wait on for good.
 TEST(SelectTimeZone, RefusesANameThatIsNoZone) {
-    const HangGuard guard(20);
     ZoneFolder zones;
     zones.Fifo("Europe/Berlin");
     zones.Link("Linked", "Europe/Berlin");
@@ -64,6 +63,7 @@ TEST(SelectTimeZone, RefusesANameThatIsNoZone) {
     ASSERT_EQ(SelectTimeZone("Asia/Kolkata"), error::None);
     for (const auto& [name, inOwnFolder] : cases) {
         const EnvironmentVariable folder("TZDIR", inOwnFolder ? zones.Path().c_str() : nullptr);
+        const HangGuard guard(1);  // a refusal takes a few calls to the system, a wait on a FIFO forever
         EXPECT_EQ(SelectTimeZone(name), error::InvalidParameter)
             << name << (inOwnFolder ? " in a folder of its own" : "");
         EXPECT_EQ(WinterBias(), -330) << name;
