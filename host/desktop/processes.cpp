@@ -59,6 +59,7 @@ Processes::Processes(Host& host) : host_(host) {
     host.locator.Provide<IProcessMonitor>(*this);
     host.locator.Provide<IBrowserDetector>(browserDetector_);
     host.locator.Provide<IProcessCategorizer>(categorizer_, IProcessCategorizer::instance);
+    host.locator.Provide<IReservedComponent>(reserved_);
     host.locator.Provide<IProcessCultureNameProvider>(cultures_);
     host.locator.Provide<ICultureProvider>(cultures_);
 }

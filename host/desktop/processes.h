@@ -72,6 +72,9 @@ private:
         qor::ResultCode Categorize(app_ctrl::IProcess* process, app_ctrl::ICategory** category) override;
     };
 
+    /// What application control is handed beside the categorizer; it asks nothing of it.
+    struct Reserved : Service<app_ctrl::IReservedComponent> {};
+
     /// Everybody speaks English.
     struct Cultures : Service<app_ctrl::IProcessCultureNameProvider, app_ctrl::ICultureProvider> {
         qor::ResultCode GetCultureName(app_ctrl::IProcess* process, qor::WString* name) override;
@@ -85,6 +88,7 @@ private:
     BrowserDetector browserDetector_;
     Categorizer categorizer_;
     Cultures cultures_;
+    Reserved reserved_;
 
     mutable std::shared_mutex lock_;
     std::map<uint32_t, qor::objptr_t<Process>> running_;

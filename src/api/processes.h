@@ -133,4 +133,10 @@ struct IProcessCategorizer : qor::IObject {
     virtual qor::ResultCode Categorize(IProcess* process, ICategory** category) = 0;
 };
 
+/// A component of the host's that application control is handed beside the process categorizer and the executable
+/// hasher, and needs in order to start, but never calls: what it offers is the host's own.
+struct IReservedComponent : qor::IObject {
+    static constexpr qor::InterfaceId iid = 0x06b550a8;
+};
+
 }  // namespace app_ctrl

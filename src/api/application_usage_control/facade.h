@@ -58,7 +58,7 @@ struct ApplicationUsageControlDependencies {
     qor::objptr_t<time_control::ITimeCorrector> timeService;
     qor::objptr_t<app_ctrl::IProcessCategorizer> processCategorizer;
     qor::objptr_t<app_ctrl::IFileHashProvider> executableHasher;
-    qor::objptr_t<qor::IObject> reserved;
+    qor::objptr_t<app_ctrl::IReservedComponent> reserved;
     qor::objptr_t<services::app_content_categorizer::deterministic::IAppContentCategorizer> contentCategorizer;
     qor::objptr_t<parental_control::application_control::IApplicationBlockRequestResolver> blockRequestResolver;
     qor::objptr_t<IEventsSenderStateChecker> eventsSenderStateChecker;

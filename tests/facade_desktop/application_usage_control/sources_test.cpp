@@ -97,6 +97,20 @@ INSTANTIATE_TEST_SUITE_P(FailingSources, WithoutUsageEvents,
                          testing::Values(qor::result::AccessDenied, qor::result::False),
                          [](const auto& info) { return info.param == qor::result::False ? "OddAnswer" : "Refused"; });
 
+/// Nor can application control begin without the host's reserved component, which it hands on and never calls: until
+/// the host has it, no application is controlled, and the first check after it comes judges what runs as started.
+TEST_F(FailingSources, WithoutTheReservedComponentControlBeginsOnceItComes) {
+    const host::Locator::Key reserved{app_ctrl::IReservedComponent::iid};
+    host.locator.Withhold(reserved);
+    Begin(R"({"blackList": "poker"})");
+    EXPECT_THAT(Launch("10:00:00", "poker"), IsEmpty());
+    EXPECT_THAT(Until("10:01:00"), IsEmpty());
+
+    host.locator.Withhold(reserved, false);
+    EXPECT_EQ(Until("10:01:05"),
+              (Lines{"10:01:03 mia poker is blocked (black list)", "10:01:03 mia poker is terminated"}));
+}
+
 TEST_F(FailingSources, WithoutTheApplicationInFrontTheScanReportsAll) {
     Begin(R"({"limits": {"talk": {"dayLimit": 900}}})", R"("start": "2024-01-08 09:59:00", "usageEvents": true)");
     EXPECT_THAT(Launch("10:00:00", "talk"), IsEmpty());

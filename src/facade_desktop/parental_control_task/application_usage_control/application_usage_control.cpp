@@ -203,6 +203,7 @@ void ApplicationUsageControl::CreateControl(const ApplicationUsageSettings& sett
     needs.timeService = qor::Fetch(*correctors, &ITimeCorrectorProvider::GetTimeCorrector);
     needs.processCategorizer = qor::GetInterface<IProcessCategorizer>(Locator(), IProcessCategorizer::instance);
     needs.executableHasher = qor::GetInterface<app_ctrl::IFileHashProvider>(Locator());
+    needs.reserved = qor::GetInterface<app_ctrl::IReservedComponent>(Locator());
     needs.blockRequestResolver =
         qor::CreateSimpleObject<facade::ApplicationBlockRequestResolver>(Locator(), blockRequestContext_);
     needs.contentCategorizer = CreateContentCategorizer(*this, ratings);
