@@ -1,6 +1,7 @@
 #include "computer_control/session_state_holder.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "computer_control/trace.h"
 
@@ -8,6 +9,25 @@ namespace ComputerControl {
 
 using Turn = wd::helpers::UsageDay::Turn;
 using Instant = wd::helpers::UsageDay::Instant;
+
+namespace {
+
+UnixTime ToUnixTime(Instant moment) {
+    return static_cast<UnixTime>(moment.time_since_epoch().count());
+}
+
+/// Traces why a day has begun between the moments `before` and `now`: a full day lies between them, or they show
+/// different dates.
+void TraceDayChange(UnixTime before, UnixTime now) {
+    const int64_t apart = static_cast<int64_t>(now) - before;
+    if (apart > SecondsPerDay || apart < -SecondsPerDay) {
+        TraceMessage(Info, "IsDayChanged: 24 hours difference, first: %d, second: %d", before, now);
+    } else {
+        TraceMessage(Info, "IsDayChanged: different days of week");
+    }
+}
+
+}  // namespace
 
 void CSessionStateHolder::SetState(SessionState state) {
     if (m_state == SessionState::Down && state != SessionState::Down) {
@@ -43,10 +63,12 @@ bool CSessionStateHolder::FollowDay() {
 }
 
 Turn CSessionStateHolder::FollowDay(UnixTime now) {
-    const bool hadDay = m_day.IsSet();
+    // The first day of all begins with no trace.
+    std::optional<UnixTime> before;
+    if (m_day.IsSet()) before = m_lastAccountingTime != Never ? m_lastAccountingTime : ToUnixTime(m_day.Start());
     const Turn turn = m_day.Follow(Instant(std::chrono::seconds(now)), WallClock());
     if (turn == Turn::NewDay) {
-        if (hadDay) TraceMessage(Info, "IsDayChanged: different days of week");
+        if (before) TraceDayChange(*before, now);
         m_dayUsage = m_outageStartTime = 0;
     }
     if (turn == Turn::Corrected)
@@ -70,13 +92,16 @@ uint32_t CSessionStateHolder::GetCurrentSessionDuration() {
 }
 
 CUserContext CSessionStateHolder::GetContext() {
-    const UnixTime dayStart = m_day.IsSet() ? static_cast<UnixTime>(m_day.Start().time_since_epoch().count()) : 0;
+    const UnixTime dayStart = m_day.IsSet() ? ToUnixTime(m_day.Start()) : 0;
     return {GetDayUsage(), m_outageStartTime, dayStart};
 }
 
 bool CSessionStateHolder::SetContext(const CUserContext& context) {
     wd::helpers::UsageDay recorded(RecordedDayStart(context.DayRecorded));
-    if (recorded.Follow(Instant(std::chrono::seconds(Now())), WallClock()) == Turn::NewDay) return false;
+    if (const UnixTime now = Now(); recorded.Follow(Instant(std::chrono::seconds(now)), WallClock()) == Turn::NewDay) {
+        TraceDayChange(context.DayRecorded, now);
+        return false;
+    }
 
     const auto [used, isImpossible] = wd::helpers::ReadStoredUsage(context.DayUsageDuration);
     if (isImpossible) {
@@ -110,7 +135,7 @@ bool IsMidnightOfSomeZone(UnixTime moment, std::chrono::seconds leeway) {
 UnixTime Corrected(Instant moment, const wd::helpers::WallClock& wall) {
     const auto correction =
         wd::helpers::Shown(wall, moment) - wd::helpers::Shown(wd::helpers::LocalWallClock(), moment);
-    return static_cast<UnixTime>((moment + correction).time_since_epoch().count());
+    return ToUnixTime(moment + correction);
 }
 
 }  // namespace

@@ -515,11 +515,15 @@ TEST_F(ComputerControlManager, ALockDueDuringSleepIsDecidedAgainOnWaking) {
     }
 }
 
+/// The trace tells why a day has begun: the date that the clock shows has moved on since the last reading, or a full
+/// day has passed since it.
 TEST_F(ComputerControlManager, EachDayBeginsWithNothingUsed) {
     const uint32_t session = sessions.LogOn(mia);
+    host.tracer.SetLevel(qor::TraceLevel::Detail);
     Start(ForMia(OneHour), 3000);
     EXPECT_THAT(CheckAt(24h), ElementsAre("00:00:00 mia computer time stops", "00:00:00 mia computer time starts"));
     EXPECT_EQ(MiasUsage(), 0u);
+    EXPECT_TRUE(host.tracer.Mentions("IsDayChanged: different days of week"));
 
     // A machine that wakes the next morning may report the locked screen before any check has seen the new day.
     SetClock(48h + 7h);
@@ -527,6 +531,8 @@ TEST_F(ComputerControlManager, EachDayBeginsWithNothingUsed) {
     sessions.Unlock(session);
     EXPECT_EQ(MiasUsage(), 0u);
     EXPECT_THAT(Told(), Not(Contains(HasSubstr("warning"))));
+    EXPECT_TRUE(host.tracer.Mentions("IsDayChanged: 24 hours difference, first: " + std::to_string(At(24h)) +
+                                     ", second: " + std::to_string(At(48h + 7h))));
 }
 
 TEST_F(ComputerControlManager, RestoresOnlyTodaysContextAndKeepsThatOfAbsentUsers) {
@@ -553,12 +559,16 @@ TEST_F(ComputerControlManager, RestoresOnlyTodaysContextAndKeepsThatOfAbsentUser
                  {At(-1s), 1234, At(-1s)}};
 
     sessions.LogOn(mia);
+    host.tracer.SetLevel(qor::TraceLevel::Detail);
     for (const auto& [recorded, usage, day] : cases) {
+        host.tracer.Take();
         manager = MakeManager();
         manager->SetContext({{Mia, {.DayUsageDuration = 1234, .DayRecorded = recorded}}, {Leo, leos}});
         manager->SetSettings(ForMia(OneHour));
         manager->SetState(ControlState::Started);
         EXPECT_EQ(Context(), (UserContextMap{{Mia, {usage, 0, day}}, {Leo, leos}})) << recorded;
+        // A context of another day is left, and the trace says why.
+        EXPECT_EQ(host.tracer.Mentions("IsDayChanged: "), usage == 0) << recorded;
     }
 }
 
