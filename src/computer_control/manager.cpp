@@ -53,23 +53,40 @@ bool CComputerControlManager::SetState(ControlState state) {
 
 bool CComputerControlManager::SetContext(const UserContextMap& context) {
     const LockGuard guard(m_lock);
-    m_context.Set(context);
+    Kept kept{context, {}};
+    kept.times.Keep(ReadClock());
+    m_context.Set(std::move(kept));
     if (m_sessionList) LoadContextIntoSessions();
     return true;
 }
 
 void CComputerControlManager::LoadContextIntoSessions() {
-    const auto context = m_context.Get();
-    m_sessionList->SetContext(*context);
-    QOR_TRACE(Tracer(), qor::TraceLevel::Progress) << "CComputerControlManager: context is loaded\n" << *context;
+    const UserContextMap context = KeptContext();
+    m_sessionList->SetContext(context);
+    QOR_TRACE(Tracer(), qor::TraceLevel::Progress) << "CComputerControlManager: context is loaded\n" << context;
+}
+
+UserContextMap CComputerControlManager::KeptContext() const {
+    const auto kept = m_context.Get();
+    const std::chrono::seconds by = kept->times.MoveUnder(ReadClock());
+    UserContextMap users = kept->users;
+    if (by == by.zero()) return users;
+    const auto moved = [&](uint32_t& time) {
+        if (time != 0) time = static_cast<uint32_t>(time + by.count());
+    };
+    for (auto& [user, context] : users) {
+        moved(context.DayRecorded);
+        moved(context.OutageStartTime);
+    }
+    return users;
 }
 
 bool CComputerControlManager::GetContext(UserContextMap& context) {
     TraceMessage(Info, "CComputerControlManager: try to get context");
     const LockGuard guard(m_lock);
     UserContextMap current = m_sessionList ? m_sessionList->GetContext() : UserContextMap();
-    const auto stored = m_context.Get();
-    current.insert(stored->begin(), stored->end());  // only the users without a session
+    const UserContextMap stored = KeptContext();
+    current.insert(stored.begin(), stored.end());  // only the users without a session
     context = std::move(current);
     return true;
 }
@@ -110,9 +127,9 @@ void CComputerControlManager::SetCheckersSettings(CUserSession& session, bool ap
 
 void CComputerControlManager::SetUserContext(CUserSession& session) {
     TraceMessage(Info, "CComputerControlManager: try to set user context %s", session.GetUserName());
-    const auto users = m_context.Get();
-    const auto found = users->find(session.GetUserName());
-    if (found == users->end()) return TraceMessage(Info, "CComputerControlManager: unable to find user context");
+    const UserContextMap users = KeptContext();
+    const auto found = users.find(session.GetUserName());
+    if (found == users.end()) return TraceMessage(Info, "CComputerControlManager: unable to find user context");
     session.SetContext(found->second);
 }
 

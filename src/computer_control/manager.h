@@ -2,6 +2,7 @@
 
 #include "computer_control/computer_control.h"
 #include "computer_control/session_list.h"
+#include "internal/helpers/time_control/kept_host_times.h"
 #include "qor/system/sync/snapshot.h"
 
 namespace ComputerControl {
@@ -41,6 +42,8 @@ private:
     void ReportSessionRestart(const CUserSession& session, CheckerType type) const;
 
     void LoadContextIntoSessions();
+    /// The context of the users without a session, as the correction in force now reads it.
+    UserContextMap KeptContext() const;
     CReportManager& Reports() const { return CReportManager::Instance(m_locator.get()); }
 
     const qor::objptr_t<product::IComputerControlRequestResolver> m_resolver;
@@ -51,7 +54,11 @@ private:
 
     // The list reads these two through the builder, without the manager's lock.
     qor::sync::Snapshot<UserSettingsMap> m_settings;
-    qor::sync::Snapshot<UserContextMap> m_context;
+    struct Kept {
+        UserContextMap users;
+        wd::helpers::KeptHostTimes times;
+    };
+    qor::sync::Snapshot<Kept> m_context;
 
     qor::sync::CriticalSection m_lock;
     ControlState m_state = ControlState::Stopped;

@@ -45,7 +45,7 @@ struct CUserControlSettings {
 struct CUserContext {
     uint32_t DayUsageDuration = 0;
     uint32_t OutageStartTime = 0;  ///< 0 when there has been no break.
-    uint32_t DayRecorded = 0;      ///< The first moment of the day to which the record belongs.
+    uint32_t DayRecorded = 0;      ///< When the allowance of the day to which the record belongs began.
 
     bool operator==(const CUserContext&) const = default;
 };

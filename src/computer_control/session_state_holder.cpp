@@ -12,10 +12,6 @@ using Instant = wd::helpers::UsageDay::Instant;
 
 namespace {
 
-UnixTime ToUnixTime(Instant moment) {
-    return static_cast<UnixTime>(moment.time_since_epoch().count());
-}
-
 /// Traces why a day has begun between the moments `before` and `now`: a full day lies between them, or they show
 /// different dates.
 void TraceDayChange(UnixTime before, UnixTime now) {
@@ -65,8 +61,8 @@ bool CSessionStateHolder::FollowDay() {
 Turn CSessionStateHolder::FollowDay(UnixTime now) {
     // The first day of all begins with no trace.
     std::optional<UnixTime> before;
-    if (m_day.IsSet()) before = m_lastAccountingTime != Never ? m_lastAccountingTime : ToUnixTime(m_day.Start());
-    const Turn turn = m_day.Follow(Instant(std::chrono::seconds(now)), WallClock());
+    if (m_day.IsSet()) before = m_lastAccountingTime != Never ? m_lastAccountingTime : ToHostTime(m_day.Start());
+    const Turn turn = m_day.Follow(Corrected(now), wd::helpers::LocalWallClock());
     if (turn == Turn::NewDay) {
         if (before) TraceDayChange(*before, now);
         m_dayUsage = m_outageStartTime = 0;
@@ -92,14 +88,23 @@ uint32_t CSessionStateHolder::GetCurrentSessionDuration() {
 }
 
 CUserContext CSessionStateHolder::GetContext() {
-    const UnixTime dayStart = m_day.IsSet() ? ToUnixTime(m_day.Start()) : 0;
+    const UnixTime dayStart = m_day.IsSet() ? ToHostTime(m_day.Start()) : 0;
     return {GetDayUsage(), m_outageStartTime, dayStart};
 }
 
+/// A record holds the moment at which its day's allowance began, by the host's clock. One written before held a
+/// reading of the clock on that day. The two cannot be told apart: a correction that has moved since the record was
+/// written moves a day's start to any time of day. So each is read as a day's start, which gives the less time: a
+/// reading counts on its own date, and from noon on, on the next date too.
 bool CSessionStateHolder::SetContext(const CUserContext& context) {
-    wd::helpers::UsageDay recorded(RecordedDayStart(context.DayRecorded));
-    if (const UnixTime now = Now(); recorded.Follow(Instant(std::chrono::seconds(now)), WallClock()) == Turn::NewDay) {
+    wd::helpers::UsageDay recorded(Corrected(context.DayRecorded));
+    if (const UnixTime now = Now(); recorded.Follow(Corrected(now), wd::helpers::LocalWallClock()) == Turn::NewDay) {
         TraceDayChange(context.DayRecorded, now);
+        // The day after the recorded one begins where the rule has it begin, unless the session's own began later.
+        if (!m_day.IsSet() || m_day.Start() < recorded.Start()) {
+            m_day = recorded;
+            m_dayUsage = m_outageStartTime = 0;
+        }
         return false;
     }
 
@@ -114,53 +119,13 @@ bool CSessionStateHolder::SetContext(const CUserContext& context) {
     return true;
 }
 
-namespace {
-
-/// Whether `moment` lies within `leeway` of the first moment of a date at some offset from UTC that a zone has: a
-/// whole hour of UTC, or the midnight of a zone half or a quarter of an hour off one.
-bool IsMidnightOfSomeZone(UnixTime moment, std::chrono::seconds leeway) {
-    constexpr int32_t SecondsPerHour = 60 * 60;
-    constexpr int32_t OddOffsets[] = {-570, -270, -210, -150, 210, 270, 330, 345,
-                                      390,  510,  525,  570,  630, 690, 765, 825};  // minutes east
-    const int32_t second = static_cast<int32_t>(moment % SecondsPerDay);
-    const auto near = [&](int32_t sinceMidnight, int32_t period) {
-        const int32_t after = (sinceMidnight % period + period) % period;
-        return std::min(after, period - after) <= leeway.count();
-    };
-    return near(second, SecondsPerHour) ||
-           std::ranges::any_of(OddOffsets, [&](int32_t offset) { return near(second + offset * 60, SecondsPerDay); });
+/// Days are kept in the product's corrected form, so that a clock set and taken back by the correction moves none.
+Instant CSessionStateHolder::Corrected(UnixTime time) {
+    return Instant(std::chrono::seconds(FromHostTime(time)));
 }
 
-/// The moment as the product's correction reads it: the wall clock shows the corrected moment in the zone in force.
-UnixTime Corrected(Instant moment, const wd::helpers::WallClock& wall) {
-    const auto correction =
-        wd::helpers::Shown(wall, moment) - wd::helpers::Shown(wd::helpers::LocalWallClock(), moment);
-    return ToUnixTime(moment + correction);
-}
-
-}  // namespace
-
-/// A record holds the first moment of its day, as the zone in force then showed it, by the host's clock. One written
-/// before held a reading of the clock on that day, which stands for the start of its date in the zone in force. A
-/// record that reads as a first moment of a date in the zone and correction in force is a day's start either way, as
-/// is one that the correction has moved since by less than an hour. One that is, as corrected, within the drift of
-/// the correction from the midnight of some other zone is taken for a day begun there, before the zone moved, so that
-/// a move and a restart give no fresh day; a reading that falls near such a moment is taken for one too. Any other is
-/// a reading.
-Instant CSessionStateHolder::RecordedDayStart(UnixTime recorded) {
-    // As the product runs, its correction drifts by seconds; a record further than this from every zone's midnight,
-    // as corrected, was written as no day's start.
-    constexpr std::chrono::minutes CorrectionDrift{5};
-    const Instant moment{std::chrono::seconds(recorded)};
-    const auto wall = WallClock();
-    if (wd::helpers::UsageDay::ReadsAsADayStart(moment, wall) ||
-        IsMidnightOfSomeZone(Corrected(moment, wall), CorrectionDrift))
-        return moment;
-    return wd::helpers::UsageDay::DayStart(moment, wall).value_or(moment);
-}
-
-wd::helpers::WallClock CSessionStateHolder::WallClock() {
-    return [](Instant time) { return ToLocalCalendarTime(static_cast<UnixTime>(time.time_since_epoch().count())); };
+UnixTime CSessionStateHolder::ToHostTime(Instant corrected) {
+    return ComputerControl::ToHostTime(corrected.time_since_epoch().count());
 }
 
 }  // namespace ComputerControl

@@ -47,10 +47,10 @@ public:
     void SetOutageStartTime(UnixTime time) { m_outageStartTime = time; }
     const fc::GUID& GetUuid() const { return m_uuid; }
 
-    /// Its `DayRecorded` is the first moment of the usage's day.
+    /// Its `DayRecorded` is the moment at which the usage's allowance began, by the host's clock as it runs now.
     CUserContext GetContext();
 
-    /// False, taking nothing, for a context of a day that has ended.
+    /// False, taking none of its usage, for a context of a day that has ended: the day after begins from it.
     bool SetContext(const CUserContext& context);
 
 private:
@@ -58,8 +58,8 @@ private:
 
     void BeginStretch(UnixTime now);
     wd::helpers::UsageDay::Turn FollowDay(UnixTime now);
-    static wd::helpers::UsageDay::Instant RecordedDayStart(UnixTime recorded);
-    static wd::helpers::WallClock WallClock();
+    static wd::helpers::UsageDay::Instant Corrected(UnixTime time);
+    static UnixTime ToHostTime(wd::helpers::UsageDay::Instant corrected);
 
     SessionState m_state = SessionState::Down;
     fc::GUID m_uuid = qor::CreateGuid();

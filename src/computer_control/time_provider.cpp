@@ -51,6 +51,24 @@ platform::CalendarTime ToLocalCalendarTime(UnixTime time) {
             .second = part(local.tm_sec)};
 }
 
+int64_t FromHostTime(UnixTime time) {
+    return RequireTimeProvider()->FromHostTime(time);
+}
+
+UnixTime ToHostTime(int64_t corrected) {
+    return static_cast<UnixTime>(RequireTimeProvider()->ToHostTime(corrected));
+}
+
+std::optional<wd::helpers::KeptHostTimes::Reading> ReadClock() noexcept {
+    std::optional<wd::helpers::KeptHostTimes::Reading> reading;
+    qor::Boundary(nullptr, [&] {
+        const UnixTime now = Now();
+        const int64_t trusted = FromHostTime(now);
+        reading = {std::chrono::seconds(trusted - now), qor::datetime::DateTime::FromUnixSeconds(trusted)};
+    });
+    return reading;
+}
+
 uint32_t SecondsBetween(UnixTime earlier, UnixTime later) {
     return std::max(static_cast<int32_t>(later - earlier), 0);
 }

@@ -386,10 +386,9 @@ TEST_F(ComputerControlManager, AClockSetBackOverMidnightGivesNoDayTwice) {
     EXPECT_EQ(MiasUsage(), 0u);
 }
 
-/// Any user may move the zone from UTC+14 to UTC-12, which shows the day before again.
-/// UTC-12's midnights come two hours after Kiritimati's, so its Monday begins a full day and two hours after
-/// Kiritimati's did, and not before.
-TEST_F(ComputerControlManager, AZoneMovedBack26HoursGivesNoDayBeforeAFullDayHasPassed) {
+/// Any user may move the zone from UTC+14 to UTC-12, which shows the day before again, and then the same date a second
+/// time: Monday, once spent in Kiritimati, gives nothing more in UTC-12, whose Tuesday is a new day.
+TEST_F(ComputerControlManager, AZoneMovedBack26HoursGivesTheDateSpentNoSecondAllowance) {
     if (!tests::EnterZone("Pacific/Kiritimati")) GTEST_SKIP() << "runs in a process that may change its zone";
     constexpr seconds Evening = -4h;  // Sunday 20:00 UTC, Monday 10:00 in Kiritimati
     SetClock(Evening);
@@ -400,8 +399,10 @@ TEST_F(ComputerControlManager, AZoneMovedBack26HoursGivesNoDayBeforeAFullDayHasP
     ASSERT_EQ(platform::SelectTimeZone("Etc/GMT+12"), platform::error::None);  // Sunday 08:30 now
     EXPECT_THAT(UseUntil(Evening + 31min), IsEmpty());
     EXPECT_EQ(MiasUsage(), 31u * 60);
-    EXPECT_THAT(CheckAt(Evening + 15h + 59min), IsEmpty());  // Sunday 23:59
-    EXPECT_THAT(CheckAt(Evening + 16h + 5min),
+    EXPECT_THAT(CheckAt(Evening + 16h + 5min), IsEmpty());  // Monday 00:05
+    EXPECT_EQ(MiasUsage(), 31u * 60);
+    EXPECT_THAT(CheckAt(Evening + 39h + 59min), IsEmpty());  // Monday 23:59
+    EXPECT_THAT(CheckAt(Evening + 40h + 5min),
                 ElementsAre("00:05:00 mia computer time stops", "00:05:00 mia computer time starts"));
 }
 
@@ -537,11 +538,13 @@ TEST_F(ComputerControlManager, EachDayBeginsWithNothingUsed) {
 
 TEST_F(ComputerControlManager, RestoresOnlyTodaysContextAndKeepsThatOfAbsentUsers) {
     const CUserContext leos{.DayUsageDuration = 5, .OutageStartTime = 6, .DayRecorded = 7};
-    // A context records the start of its day. One of a day that has not begun yet is the clock's having been set back,
-    // and moves to today. One written before held a reading of the clock on its day. One that is the midnight of
-    // another zone (Kathmandu's, at 18:15 UTC), or within minutes of one, is a day begun there; one that is no zone's
-    // midnight, even on a quarter of an hour, is a reading. One within an hour of today's midnight is today's start,
-    // read through a correction that has moved since: a second before it too.
+    // A context records the moment at which its day's allowance began; one written before held a reading of the clock
+    // on its day. Either is read as the start of an allowance, which gives the less time: an allowance of Sunday that
+    // began at 08:45 leaves Monday's to begin at 07:45, 23 hours on, and one at 11:59 leaves it to 10:59, after the
+    // check at 10:00; one that began in the evening (Kathmandu's
+    // midnight, at 18:15 UTC, or any time after noon) belongs to Monday. One that begins further ahead than a
+    // change of zone can set the clock back is the clock's having been wrong, and moves to today; one nearer, as a
+    // correction that fell by hours leaves it, stays the day it was.
     const struct {
         UnixTime recorded;
         uint32_t usage;
@@ -549,13 +552,16 @@ TEST_F(ComputerControlManager, RestoresOnlyTodaysContextAndKeepsThatOfAbsentUser
     } cases[] = {{At(0h), 1234, At(0h)},
                  {At(-24h), 0, At(0h)},
                  {At(T - 31 * 24h), 0, At(0h)},
-                 {At(25h), 1234, At(0h)},
+                 {At(25h), 1234, At(25h)},
+                 {At(T + 27h), 1234, At(0h)},
                  {At(T + 31 * 24h), 1234, At(0h)},
-                 {At(T - 7min), 1234, At(0h)},
-                 {At(8h + 45min), 1234, At(0h)},
+                 {At(T - 7min), 1234, At(T - 7min)},
+                 {At(8h + 45min), 1234, At(8h + 45min)},
                  {At(-5h - 45min), 1234, At(-5h - 45min)},
-                 {At(-24h + 8h + 45min), 0, At(0h)},
-                 {At(-2h - 10min), 0, At(0h)},
+                 {At(-24h + 8h + 45min), 0, At(7h + 45min)},
+                 {At(-24h + 11h + 59min), 1234, At(-24h + 11h + 59min)},
+                 {At(-12h), 1234, At(-12h)},
+                 {At(-2h - 10min), 1234, At(-2h - 10min)},
                  {At(-1s), 1234, At(-1s)}};
 
     sessions.LogOn(mia);
@@ -587,6 +593,8 @@ TEST_F(ComputerControlManager, AClockThatFailsOnceDoesNotLoseABlock) {
             return clock->GetCurrentTime();
         }
         void GetLocalTime(std::tm& local, int32_t time) override { clock->GetLocalTime(local, time); }
+        int64_t FromHostTime(int64_t time) override { return clock->FromHostTime(time); }
+        int64_t ToHostTime(int64_t corrected) override { return clock->ToHostTime(corrected); }
 
         const std::shared_ptr<TimeProvider> clock = GetTimeProvider();
         int callsUntilFailure = 0;

@@ -45,9 +45,8 @@ UserServices::UserServices(qor::IServiceLocator* locator, const ApplicationUsage
       processController_(qor::CreateSimpleObject<services::ProcessController>(locator, std::move(processMonitor))),
       serviceFactory_(qor::GetInterface<service::IApplicationUsageControlFactory>(locator)) {
     for (const service::UserContext& user : context) {
-        users_.try_emplace(
-            user.userId,
-            User{nullptr, {user.currentDayStartTime, user.controlledApplicationContexts, user.beginsLate}});
+        users_.try_emplace(user.userId,
+                           Kept({user.currentDayStartTime, user.controlledApplicationContexts, user.beginsLate}));
     }
 }
 
@@ -60,7 +59,7 @@ void UserServices::SetSettings(const ApplicationUsageSettings& settings) {
             qor::CheckResult(qor::query_interface_cast<ServiceManager>(user.service)->SetSettings(converted));
         } else {
             qor::ScopeExit late([&] { user.keptContext.beginsLate = true; });
-            service::ApplicationUsageControlContext context = user.keptContext;
+            service::ApplicationUsageControlContext context = KeptContext(user);
             context.beginsLate |= entry.beginsLate;
             user = {CreateServiceForUser(entry.userId, converted, context), {}};
             late.Dismiss();
@@ -68,8 +67,20 @@ void UserServices::SetSettings(const ApplicationUsageSettings& settings) {
     }
     for (auto& [userId, user] : users_) {
         const bool isListed = std::ranges::count(settings.users, userId, &UserApplicationUsageSettings::userId) != 0;
-        if (user.service && !isListed) user = {nullptr, SaveContext(user.service)};
+        if (user.service && !isListed) user = Kept(SaveContext(user.service));
     }
+}
+
+UserServices::User UserServices::Kept(service::ApplicationUsageControlContext context) const {
+    User user{nullptr, std::move(context), {}};
+    user.keptTimes.Keep(helpers::KeptHostTimes::ReadNow(*dependencies_.dateTimeProvider, *dependencies_.timeService));
+    return user;
+}
+
+service::ApplicationUsageControlContext UserServices::KeptContext(const User& user) const {
+    return helpers::ReadUnder(
+        user.keptTimes, user.keptContext,
+        helpers::KeptHostTimes::ReadNow(*dependencies_.dateTimeProvider, *dependencies_.timeService));
 }
 
 UserServices::Service UserServices::CreateServiceForUser(const UserId& userId,
@@ -111,7 +122,7 @@ service::UserContexts UserServices::GetContext() const {
     service::UserContexts contexts;
     contexts.reserve(users_.size());
     for (const auto& [userId, user] : users_) {
-        auto context = user.service ? SaveContext(user.service) : user.keptContext;
+        auto context = user.service ? SaveContext(user.service) : KeptContext(user);
         contexts.push_back({userId, context.currentDayStartTime, std::move(context.controlledApplicationContexts),
                             context.beginsLate});
     }

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "api/application_usage_control/facade.h"
+#include "internal/helpers/time_control/kept_host_times.h"
 #include "qor/object.h"
 #include "qor/system/sync/lock.h"
 
@@ -33,7 +34,12 @@ private:
     struct User {
         Service service;
         service::ApplicationUsageControlContext keptContext;
+        helpers::KeptHostTimes keptTimes;  // of `keptContext`
     };
+
+    User Kept(service::ApplicationUsageControlContext context) const;
+    /// The kept context of `user`, as the correction in force now reads it.
+    service::ApplicationUsageControlContext KeptContext(const User& user) const;
 
     Service CreateServiceForUser(const UserId& userId, const service::ApplicationUsageControlSettings& settings,
                                  const service::ApplicationUsageControlContext& context) const;

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "internal/helpers/time_control/kept_host_times.h"
 #include "qor/object.h"
 #include "qor/system/sync/lock.h"
 #include "services/internet_usage_control/events_sink.h"
@@ -55,7 +56,16 @@ struct UserEntry {
         if (control) qor::CheckResult(Manager()->GetContext(&context));
     }
 
+    /// The context, as the correction in force now reads it.
+    service::InternetUsageControlContext Context(std::optional<helpers::KeptHostTimes::Reading> now) const {
+        if (control) return context;
+        const std::chrono::seconds by = times.MoveUnder(now);
+        return {helpers::KeptHostTimes::Moved(context.dayStartTime, by), context.usedTime,
+                helpers::KeptHostTimes::Moved(context.outagePeriodStartTime, by)};
+    }
+
     service::InternetUsageControlContext context;
+    helpers::KeptHostTimes times;                           ///< Of `context` while there is no control.
     qor::objptr_t<service::IInternetUsageControl> control;  ///< Null while the settings do not name the user.
 };
 
@@ -79,6 +89,9 @@ private:
     void UpdatePresentUsers(const UserSettingsList& settings);
     void CreateMissingServices(const UserSettingsList& settings);
     qor::objptr_t<service::IInternetUsageControl> FindService(const UserId& userSid);
+    std::optional<helpers::KeptHostTimes::Reading> ReadClock() const {
+        return helpers::KeptHostTimes::ReadNow(*clock_, *timeCorrector_);
+    }
 
     const qor::objptr_t<time_control::IDateTimeProvider> clock_;
     const qor::objptr_t<time_control::ITimeCorrector> timeCorrector_;
@@ -98,7 +111,9 @@ InternetUsageControl::InternetUsageControl(qor::IServiceLocator* locator,
       events_(
           std::make_shared<EventsSink>("wd::internet_usage_control::EventsSink", dependencies.eventsSink, Tracer())) {
     for (const UserContext& user : context) {
-        users_.try_emplace(user.userSid, UserEntry{{user.dayStartTime, user.usedTime, user.outagePeriodStartTime}});
+        const auto [entry, isNew] =
+            users_.try_emplace(user.userSid, UserEntry{{user.dayStartTime, user.usedTime, user.outagePeriodStartTime}});
+        if (isNew) entry->second.times.Keep(ReadClock());
     }
 }
 
@@ -127,6 +142,7 @@ void InternetUsageControl::DropAbsentUsers(const UserSettingsList& settings) {
         QOR_TRACE(Tracer(), Progress) << " delete service for user:" << userSid;
         user.control->StopSession();
         user.RefreshContext();  // only now does it hold the time of that session
+        user.times.Keep(ReadClock());
         user.control.reset();
     }
 }
@@ -148,8 +164,9 @@ void InternetUsageControl::CreateMissingServices(const UserSettingsList& setting
         QOR_TRACE(Tracer(), Progress) << " create service for user:" << entry.userSid;
         const auto sink = qor::CreateInstance<ServiceEventsSink>(Locator(), events_, entry.userSid);
         const service::InternetUsageControlDependencies dependencies{sink.get(), clock_.get(), timeCorrector_.get()};
+        const service::InternetUsageControlContext context = user.Context(ReadClock());
         user.control = qor::Fetch(*qor::GetInterface<Factory>(Locator()), &Factory::Create, &dependencies,
-                                  &entry.settings, &user.context);
+                                  &entry.settings, &context);
     }
 }
 
@@ -161,9 +178,10 @@ qor::ResultCode InternetUsageControl::GetContext(UserContextList* context) {
 
         UserContextList all(context->get_allocator());
         all.reserve(users_.size());
+        const auto now = ReadClock();
         for (const auto& [userSid, user] : users_) {
-            all.push_back(
-                {userSid, user.context.dayStartTime, user.context.usedTime, user.context.outagePeriodStartTime});
+            const auto kept = user.Context(now);
+            all.push_back({userSid, kept.dayStartTime, kept.usedTime, kept.outagePeriodStartTime});
         }
         *context = std::move(all);
     });

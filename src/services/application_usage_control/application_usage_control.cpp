@@ -87,7 +87,9 @@ public:
     qor::ResultCode SaveContext(ApplicationUsageControlContext* context) override {
         return Locked([&] {
             qor::Check(context);
-            context->currentDayStartTime = currentDayStartTime_;
+            // In host form by the correction in force now, which may have moved since the day began.
+            context->currentDayStartTime =
+                day_.IsSet() ? environment_.time.ToHostTime(helpers::ToDateTime(day_.Start())) : DateTime(0);
             AppendUsage(context->controlledApplicationContexts);
         });
     }
@@ -126,7 +128,6 @@ private:
     qor::sync::CriticalSection lock_;
     DecisionMakerRegistry decisionMaker_{environment_};
     helpers::UsageDay day_;
-    DateTime currentDayStartTime_;  // in host form: the start of `day_`, or the day start of the context loaded
     std::map<qor::Hash16, SavedUsage> startupUsage_;
     ApplicationMap<SavedUsage> endedSessionsUsage_;
     ApplicationMap<std::unique_ptr<ApplicationSession>> sessions_;
@@ -245,7 +246,6 @@ helpers::UsageDay::Turn ApplicationUsageControl::UpdateDay() {
     using enum helpers::UsageDay::Turn;
     const DateTime now = environment_.time.GetDecisionTime();
     const auto turn = day_.Follow(helpers::ToInstant(now), helpers::LocalWallClock());
-    if (turn != Same) currentDayStartTime_ = environment_.time.ToHostTime(helpers::ToDateTime(day_.Start()));
     if (turn == Corrected) QOR_TRACE(Tracer(), Progress) << " The clock has been put back: the usage moves to today";
     if (turn == NewDay) {
         startupUsage_.clear();
@@ -260,7 +260,6 @@ void ApplicationUsageControl::LoadContext(const ApplicationUsageControlContext& 
     const DateTime saved = context.currentDayStartTime;
     if (saved.IsSet() && saved != DateTime(0)) {
         day_ = helpers::UsageDay(helpers::ToInstant(environment_.time.FromHostTime(saved)));
-        currentDayStartTime_ = saved;
     }
     if (UpdateDay() == helpers::UsageDay::Turn::NewDay) return;
     for (const auto& application : context.controlledApplicationContexts) {

@@ -83,7 +83,7 @@ private:
 
     qor::sync::CriticalSection lock_;
     InternetUsageControlSettings settings_;
-    DateTime dayStartTime_;  // the start of `day_`, or the day start of the context
+    DateTime dayStartTime_;  // in host form: the start of `day_` when it began, or the day start of the context
     helpers::UsageDay day_;
     Duration usedTime_;  // by that day's sessions that have ended
     DateTime outagePeriodStartTime_;
@@ -112,7 +112,9 @@ qor::ResultCode InternetUsageControl::GetContext(InternetUsageControlContext* co
         const LockGuard guard(lock_);
         // With the running session's time so far, which a crash would otherwise give back.
         const Duration used = usedTime_ + (currentSession_ ? SessionTimeToday(Moment(time_)) : Duration());
-        *context = {dayStartTime_, static_cast<int32_t>(helpers::ToStoredSeconds(used)), outagePeriodStartTime_};
+        // In host form by the correction in force now, which may have moved since the day began.
+        const DateTime dayStart = day_.IsSet() ? time_.ToHostTime(helpers::ToDateTime(day_.Start())) : dayStartTime_;
+        *context = {dayStart, static_cast<int32_t>(helpers::ToStoredSeconds(used)), outagePeriodStartTime_};
     });
 }
 

@@ -98,9 +98,9 @@ TEST_F(ApplicationAccounts, AClockSetBackOverMidnightGivesNoDayTwice) {
     EXPECT_EQ(Launch("2024-01-10 00:00:03"), Lines{"00:00:03 mia chess is in use"});
 }
 
-/// Any user may move the zone from UTC+14 to UTC-12, which shows the day before again. Its midnights come two hours
-/// after Kiritimati's, so its Tuesday begins a full day and two hours after Kiritimati's did, and not before.
-TEST_F(ApplicationAccounts, AZoneMovedBack26HoursGivesNoDayBeforeAFullDayHasPassed) {
+/// Any user may move the zone from UTC+14 to UTC-12, which shows the day before again, and then the same date a second
+/// time: Tuesday, once spent in Kiritimati, gives nothing more in UTC-12, whose Wednesday is a new day.
+TEST_F(ApplicationAccounts, AZoneMovedBack26HoursGivesTheDateSpentNoSecondAllowance) {
     if (!EnterZone("Pacific/Kiritimati")) GTEST_SKIP() << "runs in a process that may change its zone";
     Begin(Limit900, R"("timeZone": "Pacific/Kiritimati", "start": "2024-01-09 09:59:00")");
     Launch("10:00:00");
@@ -109,7 +109,9 @@ TEST_F(ApplicationAccounts, AZoneMovedBack26HoursGivesNoDayBeforeAFullDayHasPass
     ASSERT_EQ(platform::SelectTimeZone("Etc/GMT+12"), platform::error::None);  // 2024-01-08 08:20:00 now
     EXPECT_THAT(Launch("08:30:00"), Contains("08:30:00 mia chess is blocked (daily limit)"));
     EXPECT_THAT(Launch("21:59:00"), Contains("21:59:00 mia chess is blocked (daily limit)"));
-    EXPECT_EQ(Launch("2024-01-09 00:00:03"), Lines{"00:00:03 mia chess is in use"});
+    EXPECT_THAT(Launch("2024-01-09 00:00:03"), Contains("00:00:03 mia chess is blocked (daily limit)"));
+    EXPECT_THAT(Launch("23:59:00"), Contains("23:59:00 mia chess is blocked (daily limit)"));
+    EXPECT_EQ(Launch("2024-01-10 00:00:03"), Lines{"00:00:03 mia chess is in use"});
 }
 
 /// Set a year ahead by mistake at 10:10, and right again at 10:20 of that day. The 597 s from the first check after the

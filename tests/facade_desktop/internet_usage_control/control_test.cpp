@@ -148,9 +148,9 @@ TEST_F(InternetUsage, AClockSetBackOverMidnightGivesNoDayTwice) {
     EXPECT_EQ(BrowseAt(48h), Allowed);
 }
 
-/// Any user may move the zone from UTC+14 to UTC-12, which shows the day before again. Its midnights come two hours
-/// after Kiritimati's, so its Monday begins a full day and two hours after Kiritimati's did, and not before.
-TEST_F(InternetUsage, AZoneMovedBack26HoursGivesNoDayBeforeAFullDayHasPassed) {
+/// Any user may move the zone from UTC+14 to UTC-12, which shows the day before again, and then the same date a second
+/// time: Monday, once spent in Kiritimati, gives nothing more in UTC-12, whose Tuesday is a new day.
+TEST_F(InternetUsage, AZoneMovedBack26HoursGivesTheDateSpentNoSecondAllowance) {
     if (!tests::EnterZone("Pacific/Kiritimati")) GTEST_SKIP() << "runs in a process that may change its zone";
     constexpr seconds Evening = -4h;  // Sunday 20:00 UTC, Monday 10:00 in Kiritimati
     Create(ForMia(OneHour));
@@ -160,7 +160,9 @@ TEST_F(InternetUsage, AZoneMovedBack26HoursGivesNoDayBeforeAFullDayHasPassed) {
     ASSERT_EQ(platform::SelectTimeZone("Etc/GMT+12"), platform::error::None);  // Sunday 09:00 now
     EXPECT_EQ(BrowseAt(Evening + 1h + 1min), Blocked(Reason::DayLimitReached));
     EXPECT_EQ(BrowseAt(Evening + 15h + 59min), Blocked(Reason::DayLimitReached));  // Sunday 23:59
-    EXPECT_EQ(BrowseAt(Evening + 16h + 5min), Allowed);                            // Monday 00:05
+    EXPECT_EQ(BrowseAt(Evening + 16h + 5min), Blocked(Reason::DayLimitReached));   // Monday 00:05
+    EXPECT_EQ(BrowseAt(Evening + 39h + 59min), Blocked(Reason::DayLimitReached));  // Monday 23:59
+    EXPECT_EQ(BrowseAt(Evening + 40h + 5min), Allowed);                            // Tuesday 00:05
 }
 
 /// Set a year ahead by mistake at 10:10, and right again at 10:20 of that day. The ten minutes come back with the

@@ -1,3 +1,4 @@
+#include <deque>
 #include <optional>
 #include <random>
 
@@ -43,30 +44,6 @@ WallClock Zone(seconds before, Instant change, seconds after) {
     return [=](Instant time) { return Calendar(Shown(time, time < change ? before : after)); };
 }
 
-/// The rule as a parent would put it, for zones of one offset.
-struct Model {
-    Turn Follow(Instant now, seconds offset) {
-        const local_seconds shown = Shown(now, offset);
-        const Instant dayStart = now - (shown - floor<days>(shown));
-        // Less than an hour from a midnight: a start read back through a correction that has moved since.
-        const seconds startShown = start ? (*start + offset).time_since_epoch() % days(1) : 0s;
-        const bool startsADayHere = start && (startShown < 1h || startShown > 23h);
-        const std::optional<local_seconds> before = std::exchange(last, shown);
-        Turn turn = Turn::Same;
-        if (!start ||
-            (dayStart > *start && (dayStart >= *start + days(1) || (startsADayHere && dayStart >= *start + 21h)))) {
-            turn = Turn::NewDay;
-        } else if (before ? shown + hours(26) < *before : now < *start) {
-            turn = Turn::Corrected;
-        }
-        if (turn != Turn::Same) start = dayStart;
-        return turn;
-    }
-
-    std::optional<Instant> start;
-    std::optional<local_seconds> last;
-};
-
 /// A machine whose clock runs on and sleeps, whose zone moves, whose product restarts (the day read back from its
 /// start alone, through a correction that may have moved by up to an hour either way since the start was stored), and
 /// whose clock is now and then set wrong and right.
@@ -110,18 +87,42 @@ private:
     seconds offset_ = 1h;
 };
 
-/// Over moves of zone, sleeps and restarts, the days that begin are a full day of real time apart, less an hour that
-/// a correction may move a start by, but for the first and those in one zone; without moves of zone, each date that
-/// the clock reaches begins one, whatever the correction has done to the starts read back.
-TEST(UsageDay, GivesOneDayForEachRealDayAcrossRestartsAsTheModelDoes) {
+/// Over moves of zone, sleeps and restarts (each reading the start back through a correction that may have moved by up
+/// to an hour since it was stored), and clocks set wrong and right:
+/// - no allowance begins less than 23 hours after the one before, less what a restart read the start back wrong by,
+///   and none lies further back than a day and twice the hours of the moves of the last three days, but for a clock
+///   set wrong;
+/// - without moves of zone, each date that the clock reaches begins one, whatever the correction did to the starts.
+/// The cheapest trick that there is: the zone east by an hour each noon, which any user may do. Each allowance then
+/// begins 23 hours after the one before, or later, so that within two weeks a fifteenth begins, at most 14 hours
+/// early: an hour a day, and nothing more for moving further.
+TEST(UsageDay, AZoneMovedEastEachDayWinsAnHourADay) {
+    const Instant monday = sys_days(2024y / 1 / 8);
+    for (const hours each : {1h, 3h}) {
+        UsageDay day;
+        std::vector<Instant> starts;
+        for (Instant now = monday; now < monday + days(14); now += 10min) {
+            const auto noons = (now - monday + 12h) / days(1);
+            const seconds offset = std::min<seconds>(each * noons, UsageDay::EastmostOffset);
+            if (day.Follow(now, Zone(offset)) == Turn::NewDay) starts.push_back(day.Start());
+        }
+        ASSERT_EQ(starts.size(), 15u) << each;
+        for (size_t i = 1; i < starts.size(); ++i) EXPECT_GE(starts[i] - starts[i - 1], 23h) << each << " " << i;
+        EXPECT_GE(starts.back(), monday + days(14) - 14h) << each;
+    }
+}
+
+TEST(UsageDay, GivesOneDayForEachRealDayAndNoneSoonerAcrossMovesAndRestarts) {
     for (const bool plain : {false, true}) {
-        for (uint32_t seed = 1; seed <= 50; ++seed) {
+        for (uint32_t seed = 1; seed <= 100; ++seed) {
             Machine machine(seed, plain);
             UsageDay day;
-            Model model;
-            Instant stored;   // the start as it was stored, at the last turn
-            Instant counted;  // the start of the day from which new days are counted
-            int newDays = 0;
+            Instant stored;  // the start as it was stored, at the last turn
+            std::optional<Instant> lastBegun;
+            seconds misread{0};                             // by restarts since the last day began
+            std::deque<std::pair<Instant, seconds>> moves;  // of the zone, in the last three days: each may make
+                                                            // days begin late until they reach first moments
+            seconds offset = machine.Offset();
             std::optional<local_days> lastDate;
             for (int reading = 0; reading < 2000; ++reading) {
                 const auto event = machine.Next();
@@ -129,11 +130,14 @@ TEST(UsageDay, GivesOneDayForEachRealDayAcrossRestartsAsTheModelDoes) {
                 if (event == Machine::Event::Restart && day.IsSet()) {
                     const seconds drift = machine.Drift();
                     day = UsageDay(stored + drift);
-                    model.start = stored + drift;
-                    model.last.reset();
+                    misread += abs(drift);
                 }
+                if (machine.Offset() != offset) moves.emplace_back(machine.Now(), abs(machine.Offset() - offset));
+                offset = machine.Offset();
+                while (!moves.empty() && moves.front().first < machine.Now() - days(3)) moves.pop_front();
+                seconds moved{0};
+                for (const auto& [at, size] : moves) moved += size;
                 const Turn turn = day.Follow(machine.Now(), Zone(machine.Offset()));
-                ASSERT_EQ(turn, model.Follow(machine.Now(), machine.Offset())) << where;
                 if (turn != Turn::Same) stored = day.Start();
 
                 const local_days date = floor<days>(Shown(machine.Now(), machine.Offset()));
@@ -142,16 +146,17 @@ TEST(UsageDay, GivesOneDayForEachRealDayAcrossRestartsAsTheModelDoes) {
                 }
                 lastDate = date;
 
-                if (reading == 0 || event == Machine::Event::Correction || turn == Turn::Corrected) {
-                    counted = day.Start();
-                    newDays = 0;
+                if (!lastBegun || event == Machine::Event::Correction || turn == Turn::Corrected) {
+                    lastBegun = day.Start();
                 } else if (turn == Turn::NewDay) {
-                    ++newDays;
-                    ASSERT_LE(newDays, (machine.Now() - counted) / (days(1) - UsageDay::CorrectionLeeway)) << where;
-                    if (plain) {
-                        ASSERT_LE(newDays, (machine.Now() - counted) / days(1)) << where;
-                    }
+                    ASSERT_LE(day.Start(), machine.Now()) << where;
+                    ASSERT_GE(day.Start() - *lastBegun, UsageDay::LeastBetweenDays - misread) << where;
+                    lastBegun = day.Start();
+                } else {
+                    ASSERT_LE(machine.Now() - *lastBegun, days(1) + 2 * (moved + misread) + 1h) << where;
+                    continue;
                 }
+                misread = 0s;
             }
         }
     }
@@ -174,16 +179,26 @@ TEST(UsageDay, BeginsADayOnlyWhenTheDateMovesOnInTheZoneOfItsStart) {
         {"back at UTC+14 after a restart", monday - 14h, {}, 14h, monday, 14h, Turn::Same},
         {"UTC+14's next midnight", monday - 14h, {}, 14h, monday + 10h, 14h, Turn::NewDay},
         {"east by 13 hours, the same day", monday - 1h, {}, 1h, monday + 12h, 14h, Turn::Same},
-        {"east by 13 hours, a day after", monday - 1h, {}, 1h, monday + 23h, 14h, Turn::Same},
+        {"east by 13 hours, 22 hours after", monday - 1h, {}, 1h, monday + 21h, 14h, Turn::Same},
+        {"east by 13 hours, 23 hours after", monday - 1h, {}, 1h, monday + 22h, 14h, Turn::NewDay},
         {"east by 13 hours, two midnights on", monday - 1h, {}, 1h, monday + 34h, 14h, Turn::NewDay},
-        {"east by 13 hours from UTC-12", monday + 12h, {}, -12h, monday + 36h, 1h, Turn::Same},
+        // Read from its start alone, 13:00 is nearer Tuesday's midnight: as if the zone had moved west by 11 hours.
+        {"east by 13 hours from UTC-12, after a restart", monday + 12h, {}, -12h, monday + 36h, 1h, Turn::Same},
+        {"east by 13 hours from UTC-12, running", monday + 12h, monday + 13h, -12h, monday + 35h, 1h, Turn::NewDay},
+        {"west by an hour, its Monday", monday - 1h, {}, 1h, monday + 22h, 0h, Turn::Same},
+        {"west by an hour, its Tuesday", monday - 1h, {}, 1h, monday + 24h, 0h, Turn::NewDay},
+        {"west by 11 hours, its Monday", monday - 1h, {}, 1h, monday + 20h, -10h, Turn::Same},
+        {"west by 11 hours, its Tuesday", monday - 1h, {}, 1h, monday + 34h, -10h, Turn::NewDay},
         {"west by 13 hours, its Monday", monday - 1h, {}, 1h, monday + 12h, -12h, Turn::Same},
         {"west by 13 hours, its Tuesday", monday - 1h, {}, 1h, monday + 36h, -12h, Turn::NewDay},
         {"26 hours back", monday + 10h, monday + 10h + 30min, 14h, monday + 10h + 30min, -12h, Turn::Same},
         {"27 hours back", monday + 23h, monday + 33h + 30min, 1h, monday + 6h + 30min, 1h, Turn::Corrected},
         {"a year back", monday - 1h + days(366), monday + days(366), 1h, monday, 1h, Turn::Corrected},
         {"a year back, after a restart", monday - 1h + days(366), {}, 1h, monday, 1h, Turn::Corrected},
-        {"before the day began, after a restart", monday - 1h, {}, 1h, monday - 2h, 1h, Turn::Corrected},
+        // Without a reading before, a clock that shows a moment before the day began was set back by that much at
+        // least: no more than a zone could move it unless by 26 hours.
+        {"an hour before the day began, after a restart", monday - 1h, {}, 1h, monday - 2h, 1h, Turn::Same},
+        {"27 hours before the day began, after a restart", monday - 1h, {}, 1h, monday - 28h, 1h, Turn::Corrected},
         {"an hour back, the reading before in the day", monday - 1h, monday, 1h, monday - 2h, 1h, Turn::Same},
         // Read back through a correction that has moved since the start was stored.
         {"Tuesday, the start read a second late", monday - 1h + 1s, {}, 1h, monday + 23h, 1h, Turn::NewDay},
@@ -191,16 +206,19 @@ TEST(UsageDay, BeginsADayOnlyWhenTheDateMovesOnInTheZoneOfItsStart) {
         {"Monday, the start read 59:59 late", monday - 1h + 59min + 59s, {}, 1h, monday + 22h, 1h, Turn::Same},
         {"Monday, the start read a second early", monday - 1h - 1s, {}, 1h, monday + 22h, 1h, Turn::Same},
         {"Tuesday, the start read 59:59 early", monday - 1h - 59min - 59s, {}, 1h, monday + 23h, 1h, Turn::NewDay},
-        {"Tuesday, the start an hour late as a zone's move leaves it",
-         monday,
-         {},
-         1h,
-         monday + 23h + 30min,
-         1h,
-         Turn::Same},
+        {"Tuesday, the start read an hour late", monday, {}, 1h, monday + 23h, 1h, Turn::NewDay},
+        {"Tuesday, the start read three hours late", monday + 2h, {}, 1h, monday + 23h + 59min, 1h, Turn::Same},
+        {"Tuesday 02:00, the start read three hours late", monday + 2h, {}, 1h, monday + 25h, 1h, Turn::NewDay},
+        {"Monday, the start read 11 hours early", monday - 12h, {}, 1h, monday + 22h, 1h, Turn::Same},
+        {"Tuesday, the start read 11 hours early", monday - 12h, {}, 1h, monday + 23h, 1h, Turn::NewDay},
         {"east by 45 minutes, its Tuesday", monday - 1h, {}, 1h, monday + 22h + 15min, 1h + 45min, Turn::NewDay},
         {"east by 45 minutes, the hour before", monday - 1h, {}, 1h, monday + 22h, 1h + 45min, Turn::Same},
         {"east by an hour and a half, its Tuesday", monday - 1h, {}, 1h, monday + 21h + 40min, 2h + 30min, Turn::Same},
+        {"east by an hour and a half, 23 hours on", monday - 1h, {}, 1h, monday + 22h, 2h + 30min, Turn::NewDay},
+        // UTC+14 has no zone 10 hours east of it: 14:00 there is the midnight of UTC's Monday.
+        {"east by 14 hours from UTC, after a restart", monday, {}, 0h, monday + 23h, 14h, Turn::NewDay},
+        {"west by 14 hours to UTC-12, after a restart", monday - 2h, {}, 2h, monday + 21h, -12h, Turn::Same},
+        {"west by 14 hours to UTC-12, its Tuesday", monday - 2h, {}, 2h, monday + 36h, -12h, Turn::NewDay},
     };
     for (const auto& [what, start, before, beforeOffset, now, offset, turn] : cases) {
         UsageDay day(start);

@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "tests/module/posix/shipped_library.h"
 
 namespace wd {
@@ -161,6 +163,129 @@ INSTANTIATE_TEST_SUITE_P(, ZoneOrClockMove, testing::ValuesIn(Moves), [](const a
     std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
     return name;
 });
+
+/// What moves at 12:20 on Monday: the zone east or west, the correction up or down, or the clock, set back or ahead and
+/// taken back by the correction.
+enum class Kind { ZoneEast, ZoneWest, CorrectionUp, CorrectionDown, ClockBack, ClockAhead };
+
+/// How far it moves, and the zones of a move east and of a move west that far. The correction and the clock move in
+/// the first zone. A move of 14 hours shows Monday's midnight nearer to another, but no zone lies there: the zone
+/// that there can be tells it apart.
+struct Size {
+    const char* name;
+    std::chrono::minutes by;
+    std::pair<const char*, const char*> east, west;
+};
+
+const Size Sizes[] = {
+    {"15min", std::chrono::minutes(15), {"Asia/Kolkata", "Asia/Kathmandu"}, {"Asia/Kathmandu", "Asia/Kolkata"}},
+    {"45min", std::chrono::minutes(45), {"Asia/Karachi", "Asia/Kathmandu"}, {"Asia/Kathmandu", "Asia/Karachi"}},
+    {"1h", std::chrono::hours(1), {"Europe/Berlin", "Europe/Helsinki"}, {"Europe/Helsinki", "Europe/Berlin"}},
+    {"3h", std::chrono::hours(3), {"Europe/Berlin", "Asia/Dubai"}, {"Asia/Dubai", "Europe/Berlin"}},
+    {"14h", std::chrono::hours(14), {"Etc/UTC", "Etc/GMT-14"}, {"Etc/GMT-2", "Etc/GMT+12"}}};
+
+constexpr const char* Kinds[] = {"ZoneEast", "ZoneWest", "CorrectionUp", "CorrectionDown", "ClockBack", "ClockAhead"};
+constexpr const char* Restarts[] = {"running", "restart", "crash"};
+
+/// "2024-01-08 12:20:00".
+std::string Text(std::chrono::local_seconds time) {
+    using namespace std::chrono;
+    const local_days date = floor<days>(time);
+    const year_month_day ymd(date);
+    const hh_mm_ss clock(time - date);
+    char text[24];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(ymd.year()),
+                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                  static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                  static_cast<int>(clock.seconds().count()));
+    return text;
+}
+
+/// "+14:00:00".
+std::string Signed(std::chrono::minutes by) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%c%02d:%02d:00", by < by.zero() ? '-' : '+',
+                  static_cast<int>(abs(by).count() / 60), static_cast<int>(abs(by).count() % 60));
+    return text;
+}
+
+class MoveOfAnySize : public TimeCorrections, public testing::WithParamInterface<std::tuple<int, int, int>> {};
+
+/// Whatever moved, by whatever amount, and however the product met it: Monday's allowance, once spent, gives nothing
+/// more; the next date's is whole no later than the hours of the move after its first moment, and the date after's
+/// too. Each time below is the trusted time in the zone in force: the clock less the correction.
+TEST_P(MoveOfAnySize, CostsNoDateAndGivesNoneTwice) {
+    using namespace std::chrono;
+    const auto [kindIndex, sizeIndex, restartIndex] = GetParam();
+    const auto kind = static_cast<Kind>(kindIndex);
+    const auto& [sizeName, by, east, west] = Sizes[sizeIndex];
+    const bool isZone = kind == Kind::ZoneEast || kind == Kind::ZoneWest;
+    const auto& [from, to] = kind == Kind::ZoneWest ? west : east;
+    SpendMonday("+00:00:00", from);
+
+    const local_days monday = local_days(2024y / 1 / 8);
+    const local_seconds moved = monday + 12h + 20min;
+    minutes correction{0};
+    std::string move;
+    switch (kind) {
+        case Kind::ZoneEast:
+        case Kind::ZoneWest: move = R"({"timeZone": ")" + std::string(to) + R"("})"; break;
+        case Kind::CorrectionUp:
+        case Kind::CorrectionDown:
+            correction = kind == Kind::CorrectionUp ? by : -by;
+            move = R"({"timeCorrection": ")" + Signed(correction) + R"("})";
+            break;
+        case Kind::ClockBack:
+        case Kind::ClockAhead:
+            correction = kind == Kind::ClockBack ? by : -by;
+            move = R"({"setClock": ")" + Text(moved - correction) + R"("}, {"timeCorrection": ")" + Signed(correction) +
+                   R"("})";
+            break;
+    }
+    const std::string how = Restarts[restartIndex];
+    // A crash comes after the periodic save that followed the move: one that comes before reads what was saved under
+    // the correction before, which a move of more than twelve hours puts on another date.
+    const bool isClock = kind == Kind::ClockBack || kind == Kind::ClockAhead;
+    const local_seconds shownAfter = isZone    ? moved + (kind == Kind::ZoneEast ? by : -by)
+                                     : isClock ? moved - correction
+                                               : moved;
+    const std::string restart = how == "running" ? ""
+                                : how == "crash"
+                                    ? R"(, {"at": ")" + Text(shownAfter + 65s) + R"("}, {"product": "crash"})"
+                                    : R"(, {"product": "restart"})";
+    Play(R"([{"at": "12:20:00"}, )" + move + restart + "]");
+
+    // The trusted time that the move leaves, in the zone in force.
+    seconds shift{0};
+    if (kind == Kind::CorrectionUp || kind == Kind::CorrectionDown) shift = correction;
+    if (isZone) shift = (kind == Kind::ZoneEast ? 1 : -1) * by;
+    const local_seconds after = moved + shift;
+    // What the product makes of a correction is its trusted time; a zone's move is the child's, or a traveller's.
+    const bool leftMonday = after >= monday + days(1);
+    const auto tryAt = [&](local_seconds trusted, bool whole, std::string_view what) {
+        // What the day before the try brought is not the try's.
+        Play(R"([{"at": ")" + Text(trusted - correction - 1min) + R"("}])");
+        const std::string at = Text(trusted - correction);
+        const Lines lines = Try(at.substr(0, 10), at.substr(11), at.substr(11, 6) + "10");
+        const std::string where = std::string(what) + " at " + Text(trusted);
+        whole ? ExpectWhole(lines, where) : ExpectRefused(lines, where);
+        Play(R"({"lock": "mia"})");
+    };
+    const seconds due = std::max<seconds>(12h, by + 10min);
+    // A trusted clock that the correction put on into Tuesday has begun Tuesday; a zone's move east begins it late.
+    tryAt(after + 10min, leftMonday && !isZone, "Monday spent");
+    if (!leftMonday) tryAt(monday + 23h + 50min, false, "Monday evening");
+    tryAt(monday + days(1) + due, true, "Tuesday");
+    tryAt(monday + days(2) + due, true, "Wednesday");
+}
+
+std::string MoveName(const testing::TestParamInfo<std::tuple<int, int, int>>& info) {
+    const auto& [kind, size, restart] = info.param;
+    return std::string(Kinds[kind]) + Sizes[size].name + Restarts[restart];
+}
+
+INSTANTIATE_TEST_SUITE_P(, MoveOfAnySize,
+                         testing::Combine(testing::Range(0, 6), testing::Range(0, 5), testing::Range(0, 3)), MoveName);
 
 }  // namespace
 }  // namespace wd

@@ -145,7 +145,7 @@ void ApplicationUsageControl::Start(const ApplicationUsageSettings& settings, co
                                     uint32_t ratingSystem) {
     const qor::sync::LockGuard guard(lock_);
     QOR_TRACE(Tracer(), Progress) << " Context loaded at Start: " << PrintContext(context);
-    context_ = context;
+    KeepContext(context);
     if (!settings.users.empty()) CreateControl(settings, NeededRatings(settings, ratingSystem));
 }
 
@@ -156,7 +156,7 @@ void ApplicationUsageControl::SetSettings(const ApplicationUsageSettings& settin
         ReleaseControl();
         beginsLate_ = false;  // nobody's control was due
     } else if (!control_) {
-        Start(settings, context_, ratingSystem);
+        Start(settings, KeptContext(), ratingSystem);
     } else if (ratings == ratingsInUse_) {
         qor::CheckResult(qor::query_interface_cast<Manager>(control_)->SetSettings(beginsLate_ ? BeginningLate(settings)
                                                                                                : settings));
@@ -179,14 +179,15 @@ void ApplicationUsageControl::BeginLate() {
 
 UserContexts ApplicationUsageControl::GetContext() const {
     const qor::sync::LockGuard guard(lock_);
-    return control_ ? qor::Fetch(*qor::query_interface_cast<Manager>(control_), &Manager::GetContext) : context_;
+    return control_ ? qor::Fetch(*qor::query_interface_cast<Manager>(control_), &Manager::GetContext) : KeptContext();
 }
 
 UserContexts ApplicationUsageControl::Stop() {
     const qor::sync::LockGuard guard(lock_);
     ReleaseControl();
-    QOR_TRACE(Tracer(), Progress) << " Context saved at Stop: " << PrintContext(context_);
-    return context_;
+    const UserContexts context = KeptContext();
+    QOR_TRACE(Tracer(), Progress) << " Context saved at Stop: " << PrintContext(context);
+    return context;
 }
 
 void ApplicationUsageControl::CreateControl(const ApplicationUsageSettings& settings, Ratings ratings) {
@@ -211,7 +212,7 @@ void ApplicationUsageControl::CreateControl(const ApplicationUsageSettings& sett
     needs.additionalTimeUsedGetter = GetAdditionalTimeUsedGetter(*this);
 
     control_ = qor::Fetch(*factory, &facade::IApplicationUsageControlFactory::CreateApplicationUsageControl, settings,
-                          needs, beginsLate_ ? BeginningLate(context_, settings) : context_);
+                          needs, beginsLate_ ? BeginningLate(KeptContext(), settings) : KeptContext());
     ratingsInUse_ = ratings;
     beginsLate_ = false;
     late.Dismiss();
@@ -220,8 +221,33 @@ void ApplicationUsageControl::CreateControl(const ApplicationUsageSettings& sett
 /// A facade whose `Stop` fails has traced that, and hears of no process any more: keeping it would end all control.
 void ApplicationUsageControl::ReleaseControl() {
     if (!control_) return;
-    context_ = GetContext();
+    KeepContext(GetContext());
     std::exchange(control_, nullptr)->Stop();
+}
+
+void ApplicationUsageControl::KeepContext(UserContexts context) {
+    context_ = std::move(context);
+    keptTimes_.Keep(ReadClock());
+}
+
+/// The kept context, as the correction in force now reads it.
+UserContexts ApplicationUsageControl::KeptContext() const {
+    const auto now = ReadClock();
+    UserContexts context;
+    context.reserve(context_.size());
+    for (const auto& user : context_) context.push_back(helpers::ReadUnder(keptTimes_, user, now));
+    return context;
+}
+
+std::optional<helpers::KeptHostTimes::Reading> ApplicationUsageControl::ReadClock() const {
+    std::optional<helpers::KeptHostTimes::Reading> reading;
+    qor::Boundary(nullptr, [&] {
+        const auto clock = qor::GetInterface<time_control::IDateTimeProvider>(Locator());
+        const auto correctors = qor::GetInterface<time_control::ITimeCorrectorProvider>(Locator());
+        const auto corrector = qor::Fetch(*correctors, &time_control::ITimeCorrectorProvider::GetTimeCorrector);
+        reading = helpers::KeptHostTimes::ReadNow(*clock, *corrector);
+    });
+    return reading;
 }
 
 }  // namespace wd::parental_control::application_usage_control

@@ -4,6 +4,7 @@
 
 #include "api/application_usage_control/facade.h"
 #include "api/task/settings.h"
+#include "internal/helpers/time_control/kept_host_times.h"
 #include "qor/object.h"
 #include "qor/system/sync/lock.h"
 
@@ -41,14 +42,19 @@ private:
 
     void CreateControl(const ApplicationUsageSettings& settings, Ratings ratings);
     void ReleaseControl();
+    void KeepContext(UserContexts context);
+    UserContexts KeptContext() const;
+    /// The trusted clock now; none where the host fails.
+    std::optional<helpers::KeptHostTimes::Reading> ReadClock() const;
 
     const application_control::BlockRequestContext blockRequestContext_;
 
     mutable qor::sync::CriticalSection lock_;
     qor::objptr_t<facade::IApplicationUsageControl> control_;
     Ratings ratingsInUse_;
-    UserContexts context_;     // stale while a facade runs
-    bool beginsLate_ = false;  // control that was due could not begin
+    UserContexts context_;              // stale while a facade runs
+    helpers::KeptHostTimes keptTimes_;  // of `context_`
+    bool beginsLate_ = false;           // control that was due could not begin
 };
 
 }  // namespace wd::parental_control::application_usage_control

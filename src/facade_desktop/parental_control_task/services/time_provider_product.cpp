@@ -41,6 +41,14 @@ void TimeProviderProduct::GetLocalTime(std::tm& local, int32_t time) {
              .tm_isdst = parts.isDaylightTime};
 }
 
+int64_t TimeProviderProduct::FromHostTime(int64_t time) {
+    return qor::Fetch(*Converter(), &ITimeCorrector::FromHostTime, DateTime::FromUnixSeconds(time)).ToUnixSeconds();
+}
+
+int64_t TimeProviderProduct::ToHostTime(int64_t corrected) {
+    return qor::Fetch(*Converter(), &ITimeCorrector::ToHostTime, DateTime::FromUnixSeconds(corrected)).ToUnixSeconds();
+}
+
 void TimeProviderProduct::ReleaseServices() {
     const qor::sync::LockGuard guard(lock_);
     clock_.reset();

@@ -12,6 +12,8 @@ public:
 
     int64_t GetCurrentTime() override;
     void GetLocalTime(std::tm& local, int32_t time) override;
+    int64_t FromHostTime(int64_t time) override;
+    int64_t ToHostTime(int64_t corrected) override;
 
     /// Computer control keeps its provider until the library unloads, which the host's services need not wait for.
     /// Later questions raise.

@@ -84,39 +84,58 @@ bool UsageDay::ReadsAsADayStart(Instant time, const WallClock& wall) {
     return next && *next > time;
 }
 
+local_days UsageDay::DateOf(Instant start, const WallClock& wall) {
+    const local_seconds shown = Shown(wall, start);
+    const local_days date = floor<days>(shown);
+    const seconds sinceMidnight = shown - date;
+    // The offset of a zone whose midnight the start is: that of the date shown, or of the next.
+    const seconds ofThisDate = OffsetAt(wall, start) - sinceMidnight;
+    const bool thisDateMayBe = ofThisDate > WestmostOffset - CorrectionLeeway;
+    const bool nextDateMayBe = ofThisDate + days(1) < EastmostOffset + CorrectionLeeway;
+    return (thisDateMayBe && sinceMidnight < 12h) || !nextDateMayBe ? date : date + days(1);
+}
+
 UsageDay::Turn UsageDay::Follow(Instant now, const WallClock& wall) {
     const std::optional<Instant> dayStart = DayStart(now, wall);
     if (!dayStart) {
         // A clock that cannot say where its date began decides nothing, and its reading is not taken. A first day
         // begins at the reading, so that a day is set; a later one only a full day after it.
         if (start_) return Turn::Same;
-        start_ = now;
+        Begin(now, floor<days>(Shown(wall, now)));
         return Turn::NewDay;
     }
     const local_seconds shown = Shown(wall, now);
+    const local_days today = floor<days>(shown);
     const std::optional<local_seconds> before = std::exchange(lastShown_, shown);
-
-    Turn turn = Turn::Same;
-    if (BeginsLaterDay(*dayStart, wall)) {
-        turn = Turn::NewDay;
-    } else if (before ? shown < *before - LongestZoneChange : now < *start_) {
-        turn = Turn::Corrected;
+    if (!start_) {
+        Begin(*dayStart, today);
+        return Turn::NewDay;
     }
-    if (turn != Turn::Same) start_ = *dayStart;
-    return turn;
+    if (!date_) date_ = DateOf(*start_, wall);
+
+    if (today > *date_) {
+        // A date of one zone counts as it reads: one whose allowance began at its first moment, and the next.
+        const bool beganAtFirstMoment = ReadsAsADayStart(*start_, wall) && DateOf(*start_, wall) == *date_;
+        const seconds least = beganAtFirstMoment ? seconds(ShortestDay) : seconds(LeastBetweenDays);
+        const Instant begins = std::max(*dayStart, *start_ + least);
+        if (now < begins) return Turn::Same;
+        Begin(begins, today);
+        return Turn::NewDay;
+    }
+    if (before ? shown < *before - LongestZoneChange : now < *start_ - LongestZoneChange) {
+        Begin(*dayStart, today);
+        return Turn::Corrected;
+    }
+    return Turn::Same;
+}
+
+void UsageDay::Begin(Instant start, local_days date) {
+    start_ = start;
+    date_ = date;
 }
 
 WallClock LocalWallClock() {
     return [](Instant time) -> platform::CalendarTime { return qor::datetime::ToLocalTime(ToDateTime(time)); };
-}
-
-bool UsageDay::BeginsLaterDay(Instant dayStart, const WallClock& wall) const {
-    if (!start_) return true;
-    if (dayStart <= *start_) return false;
-    if (dayStart >= *start_ + days(1)) return true;
-    // In one zone, a day of 23 or 25 hours counts as it reads. A clock that answers from two zones may show a date
-    // for a few hours only, and that is no day.
-    return dayStart >= *start_ + ShortestDay && ReadsAsADayStart(*start_, wall);
 }
 
 }  // namespace wd::helpers

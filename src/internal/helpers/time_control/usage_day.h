@@ -16,26 +16,34 @@ using WallClock = std::function<platform::CalendarTime(std::chrono::sys_seconds)
 
 /// The day to which a control's usage belongs, and the one rule by which that usage follows the clock.
 ///
-/// A day is known by the moment at which it began: the first moment of its date, as the zone in force then showed it
-/// (the first of two, where the clock goes back over midnight). That moment is all that a saved context keeps, so the
-/// rule reads it alone, and a restart or a crash changes nothing.
+/// A day's allowance is known by the moment at which it began, and belongs to a date. Where nothing has moved, it
+/// begins at the first moment of its date, as the zone in force showed it (the first of two, where the clock goes back
+/// over midnight). That moment is all that a saved context keeps, so the rule reads it alone, and a restart or a crash
+/// changes nothing.
 ///
-/// A later day begins at the first moment of the date that the wall clock shows now, once that moment lies after the
-/// usage's. If the usage's day reads as having begun at a first moment of a date in the zone in force now too, any
-/// later one will do that lies at least `ShortestDay` after it, so a day of 23 or 25 hours counts as it reads.
-/// Otherwise the zone has moved since, and the new day must begin a full day of real time after the usage's: a change
-/// of zone moves the hour at which a day begins, and never gives one more.
+/// A later date's allowance begins once the wall clock shows a later date than the usage's: at that date's first
+/// moment, or `LeastBetweenDays` after the last allowance began, whichever is later. Where the last began at a first
+/// moment of a date of the zone in force now, as read with `CorrectionLeeway`, `ShortestDay` will do in place of
+/// `LeastBetweenDays`, so that a date of 23 hours, or a shorter one of a zone that changed its rules, counts as it
+/// reads. So a move of zone, of the clock or of the product's correction, by any amount and either way, neither skips
+/// a date that the clock reaches nor gives one twice: an allowance begins no later than the hours of the moves after
+/// its date's first moment, and never less than `LeastBetweenDays` after the one before, but at first moments of one
+/// zone. A child who moves the zone east by an hour or more each day wins an hour a day, and no more.
 ///
-/// Where the day's start is kept is where it is read back: a control keeps it by the host's clock, or stores it in host
-/// form, and reads it through the product's correction in force. The product moves its correction by seconds as it
-/// goes, and by minutes now and then, so a start that reads less than `CorrectionLeeway` from a first moment of a date
-/// reads as one (`ReadsAsADayStart`): the same date stays spent, and the next begins at its own first moment. A
-/// correction moved by hours, as after a clock set wrong, is read as a move of zone.
+/// While a control runs, the usage's date is the one that the clock showed when its allowance began, so that moves of
+/// any size are read as they were made. Read back from its start alone, as after a restart, the start belongs to the
+/// date that it shows if it shows a time before noon, and to the next date if after (the nearer midnight, and so the
+/// smaller move of zone), unless only the other reading leaves the start at a midnight of a zone that there can be
+/// (`DateOf`).
+///
+/// A control keeps the start by its own clock and reads it through the product's correction in force, which moves by
+/// seconds as the product runs and by minutes now and then; a start read back less than `CorrectionLeeway` from a
+/// first moment of a date reads as one (`ReadsAsADayStart`).
 ///
 /// A clock that shows a time further behind the reading before than a change of zone can set it back (any user may
 /// move the zone from UTC+14 to UTC-12) was wrong before, and has been put right, which only an administrator may do:
 /// the usage goes on, and belongs to the date shown from then on. Without a reading before, as after a restart, so
-/// was a clock that shows a moment before the usage's day began, which no change of zone can bring about.
+/// was a clock that shows a moment further before the usage's allowance began than that.
 class UsageDay {
 public:
     using Instant = std::chrono::sys_seconds;
@@ -48,6 +56,8 @@ public:
 
     /// UTC-12 to UTC+14.
     static constexpr std::chrono::hours LongestZoneChange{26};
+    static constexpr std::chrono::hours WestmostOffset{-12};
+    static constexpr std::chrono::hours EastmostOffset{14};
 
     /// The shortest date that a zone has shown since 2010: Casey station put its clock forward by three hours at
     /// midnight on 2016-10-22. Earlier ones were shorter (Vostok's 1994-11-01 had 17 hours, Casey's 1969-01-01 16); a
@@ -55,15 +65,18 @@ public:
     /// of its own: after a shorter date, the usage goes on into the next, and the date after that begins the new day.
     static constexpr std::chrono::hours ShortestDay{21};
 
+    /// The least time between two allowances, but for first moments of dates of one zone: what a move of zone, clock or
+    /// correction may win in a day is the hour that this leaves.
+    static constexpr std::chrono::hours LeastBetweenDays{23};
+
     /// More than the product's correction moves between the keeping of a day's start and its reading back, unless
-    /// the clock was set by hours. A zone moved by less, east or west, reads the same: its next date begins at its
-    /// own first moment.
+    /// the clock was set by hours.
     static constexpr std::chrono::hours CorrectionLeeway{1};
 
     /// No day yet: the first reading begins one.
     UsageDay() = default;
 
-    /// The day that began at `start`, as a saved context holds it.
+    /// The day whose allowance began at `start`, as a saved context holds it.
     explicit UsageDay(Instant start) : start_(start) {}
 
     /// Follows the clock to `now`, which `wall` shows as the zone in force does.
@@ -71,7 +84,7 @@ public:
 
     bool IsSet() const { return start_.has_value(); }
 
-    /// The first moment of the usage's day. Only for a day that is set.
+    /// The moment at which the usage's allowance began. Only for a day that is set.
     Instant Start() const { return *start_; }
 
     /// The first moment of the date that `wall` shows at `time`: its first midnight, or where the clock skips
@@ -83,10 +96,16 @@ public:
     /// before the first moment of the next: as the start of a day does, read through a correction that has moved.
     static bool ReadsAsADayStart(Instant time, const WallClock& wall);
 
+    /// The date to which an allowance that began at `start` belongs, read from its start alone: the date that `wall`
+    /// shows at it before noon, the next one from noon on. Where the start lies at a midnight of no zone that there can
+    /// be on one of the two (further west than UTC-12 or east than UTC+14, by `CorrectionLeeway` or more), the other.
+    static std::chrono::local_days DateOf(Instant start, const WallClock& wall);
+
 private:
-    bool BeginsLaterDay(Instant dayStart, const WallClock& wall) const;
+    void Begin(Instant start, std::chrono::local_days date);
 
     std::optional<Instant> start_;
+    std::optional<std::chrono::local_days> date_;          // the usage's date; found by `DateOf` where not yet known
     std::optional<std::chrono::local_seconds> lastShown_;  // the reading before, as the wall clock showed it
 };
 
