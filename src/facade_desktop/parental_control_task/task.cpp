@@ -1,5 +1,6 @@
 #include "facade_desktop/parental_control_task/task.h"
 
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -48,6 +49,25 @@ struct CollectedContext {
     std::optional<qor::Vector<ComputerControlUserContext>> computer;
 };
 
+/// The host's logon sessions, as one look found them.
+struct LogonSessions {
+    std::set<uint32_t> listed;
+    std::set<uint32_t> active;
+    std::set<uint32_t> inactive;  ///< A session whose state cannot be read is in neither.
+};
+
+/// Raises when the sessions cannot be listed.
+LogonSessions ReadLogonSessions(IUserSessionController& controller) {
+    LogonSessions sessions;
+    for (const uint32_t sessionId : qor::Fetch(controller, &IUserSessionController::GetActiveSessions)) {
+        sessions.listed.insert(sessionId);
+        bool isInactive = true;
+        if (qor::Failed(controller.GetSessionState(sessionId, &isInactive))) continue;
+        (isInactive ? sessions.inactive : sessions.active).insert(sessionId);
+    }
+    return sessions;
+}
+
 /// Where the task manager's calls have brought the task.
 enum class Lifecycle {
     Stopped,
@@ -84,7 +104,9 @@ private:
     void NotifyUserSessionStarted(uint32_t sessionId) override;
     void StartSession(uint32_t sessionId);
     void NotifyUserSessionStopped(uint32_t sessionId) override;
+    void StopSession(uint32_t sessionId);
     void NotifyUserSessionDestroyed(uint32_t sessionId) override;
+    void EndSession(uint32_t sessionId);
 
     void CreateUserSessionController();
     void InitializeSessionStorageByActiveSessions();
@@ -95,8 +117,12 @@ private:
                          const ConnectionFilterRegistration& connectionFilter, bool beginsLate);
     void ScheduleRepeatedContextSaving(const TimedControls& controls);
     void InitializeActivityChecker(const TimedControls& controls);
+    /// Takes one step of a catch-up: a failure is traced, and leaves the rest to the next check.
+    using Attempt = std::function<void(const std::function<void()>& step)>;
     void CatchUpWithLogons();
     void CatchUpWithSessions();
+    void CompleteUnfinishedStarts(const LogonSessions& sessions, const Attempt& attempt);
+    void CatchUpWithUnheardEvents(const LogonSessions& sessions, const Attempt& attempt);
 
     void StartControls(const TaskSettings& settings, const TaskContext& context, bool beginsLate);
     qor::ResultCode StopControls();
@@ -158,8 +184,13 @@ private:
     std::set<uint32_t> unfinishedStarts_;
     std::atomic<bool> isApplicationControlBehind_ = false;
     qor::LastingFailure catchUpFailure_;
-    // The session events promised no logon: a user whose control begins may have started applications unheard.
+    // The session events promised no logon: a user whose control begins may have started applications unheard, and
+    // each check makes up for what they did not tell, from what the host lists.
     std::atomic<bool> mayMissLogons_ = false;
+    // Under the same lock: the sessions that the task has started and not stopped, and those that the host listed at
+    // the last look.
+    std::set<uint32_t> startedSessions_;
+    std::set<uint32_t> lastListed_;
 
     qor::sync::CriticalSection lifecycleLock_;
     bool isComputerControlStarted_ = false;
@@ -325,10 +356,18 @@ void BrenmarTask::InitializeActivityChecker(const TimedControls& controls) {
         ActivityChecker::Period);
 }
 
-/// Nobody reports a logon that came while the task was stopped, or still starting.
+/// Nobody reports a logon that came while the task was stopped, or still starting. The controls have begun with the
+/// sessions that the task knew.
 void BrenmarTask::CatchUpWithLogons() {
-    for (uint32_t sessionId : helpers::GetActiveSessions(*sessionController_)) {
-        if (!sessionTable_.Find(sessionId)) Boundary([&] { NotifyUserSessionStarted(sessionId); });
+    const qor::sync::LockGuard guard(sessionEventsLock_);
+    const LogonSessions sessions = ReadLogonSessions(*sessionController_);
+    lastListed_ = sessions.listed;
+    for (const uint32_t sessionId : sessions.active) {
+        if (sessionTable_.Find(sessionId)) {
+            startedSessions_.insert(sessionId);
+        } else {
+            Boundary([&] { NotifyUserSessionStarted(sessionId); });
+        }
     }
 }
 
@@ -337,7 +376,7 @@ void BrenmarTask::CatchUpWithLogons() {
 void BrenmarTask::CatchUpWithSessions() {
     const qor::sync::LockGuard guard(sessionEventsLock_);
     bool isStillBehind = false;
-    const auto attempt = [&](const auto& step) {
+    const Attempt attempt = [&](const std::function<void()>& step) {
         try {
             step();
         } catch (...) {
@@ -345,26 +384,57 @@ void BrenmarTask::CatchUpWithSessions() {
             catchUpFailure_.TraceCurrentExceptionToResult(Tracer());
         }
     };
-    if (!unfinishedStarts_.empty()) {
+    if (mayMissLogons_ || !unfinishedStarts_.empty()) {
         attempt([&] {
-            const auto active = helpers::GetActiveSessions(*sessionController_);
-            for (const uint32_t sessionId : std::set(unfinishedStarts_)) {
-                if (std::ranges::count(active, sessionId) == 0) {
-                    unfinishedStarts_.erase(sessionId);
-                    continue;
-                }
-                attempt([&] {
-                    // What the user has started since the logon did not start before application control.
-                    BeginApplicationControlLate();
-                    StartSession(sessionId);
-                    QOR_TRACE(Tracer(), Progress)
-                        << "BrenmarTask: the start of session " << sessionId << " is complete";
-                });
-            }
+            const LogonSessions sessions = ReadLogonSessions(*sessionController_);
+            CompleteUnfinishedStarts(sessions, attempt);
+            if (mayMissLogons_) CatchUpWithUnheardEvents(sessions, attempt);
         });
     }
     if (isApplicationControlBehind_.exchange(false)) attempt([&] { SetApplicationUsageControlSettings(); });
     if (!isStillBehind) catchUpFailure_.End();
+}
+
+void BrenmarTask::CompleteUnfinishedStarts(const LogonSessions& sessions, const Attempt& attempt) {
+    for (const uint32_t sessionId : std::set(unfinishedStarts_)) {
+        if (!sessions.active.contains(sessionId)) {
+            unfinishedStarts_.erase(sessionId);
+            continue;
+        }
+        attempt([&] {
+            // What the user has started since the logon did not start before application control.
+            BeginApplicationControlLate();
+            StartSession(sessionId);
+            QOR_TRACE(Tracer(), Progress) << "BrenmarTask: the start of session " << sessionId << " is complete";
+        });
+    }
+}
+
+/// Handles each change that the host lists and the session events did not tell, as its event would have been: a
+/// logon or an unlock, a lock or a logoff, and the end of a session. A session whose state cannot be read stays as it
+/// was. An event that comes after all finds the change handled.
+void BrenmarTask::CatchUpWithUnheardEvents(const LogonSessions& sessions, const Attempt& attempt) {
+    for (const uint32_t sessionId : sessions.active) {
+        if (startedSessions_.contains(sessionId) || unfinishedStarts_.contains(sessionId)) continue;
+        attempt([&] {
+            QOR_TRACE(Tracer(), Progress) << "BrenmarTask: session " << sessionId << " has started unheard";
+            StartSession(sessionId);
+        });
+    }
+    for (const uint32_t sessionId : std::set(startedSessions_)) {
+        if (sessions.listed.contains(sessionId) && !sessions.inactive.contains(sessionId)) continue;
+        attempt([&] {
+            QOR_TRACE(Tracer(), Progress) << "BrenmarTask: session " << sessionId << " has stopped unheard";
+            StopSession(sessionId);
+        });
+    }
+    for (const uint32_t sessionId : std::exchange(lastListed_, sessions.listed)) {
+        if (sessions.listed.contains(sessionId) || !sessionTable_.Find(sessionId)) continue;
+        attempt([&] {
+            QOR_TRACE(Tracer(), Progress) << "BrenmarTask: session " << sessionId << " has ended unheard";
+            EndSession(sessionId);
+        });
+    }
 }
 
 // Stop
@@ -397,6 +467,8 @@ void BrenmarTask::CloseEventsAndTimers() {
     mayMissLogons_ = false;
     contextSaving_.reset();
     activityCheck_.reset();
+    startedSessions_.clear();
+    lastListed_.clear();
 }
 
 void BrenmarTask::StopSubsystems(CollectedContext& collected) {
@@ -438,6 +510,10 @@ qor::ResultCode BrenmarTask::SaveContext(CollectedContext collected) const {
 void BrenmarTask::NotifyUserSessionStarted(uint32_t sessionId) {
     QOR_TRACE(Tracer(), Progress) << "BrenmarTask::NotifyUserSessionStarted session " << sessionId;
     const qor::sync::LockGuard guard(sessionEventsLock_);
+    if (mayMissLogons_ && startedSessions_.contains(sessionId)) {
+        QOR_TRACE(Tracer(), Progress) << "BrenmarTask: session " << sessionId << " has been started already";
+        return;
+    }
     try {
         StartSession(sessionId);
     } catch (...) {
@@ -458,12 +534,19 @@ void BrenmarTask::StartSession(uint32_t sessionId) {
     UpdateApplicationUsageControlState(user, true);
     sessionTable_.Add(sessionId, user);
     unfinishedStarts_.erase(sessionId);
+    startedSessions_.insert(sessionId);
 }
 
 void BrenmarTask::NotifyUserSessionStopped(uint32_t sessionId) {
     QOR_TRACE(Tracer(), Progress) << "BrenmarTask::NotifyUserSessionStopped session " << sessionId;
     const qor::sync::LockGuard guard(sessionEventsLock_);
+    StopSession(sessionId);
+}
+
+/// A stop that comes twice changes nothing the second time.
+void BrenmarTask::StopSession(uint32_t sessionId) {
     unfinishedStarts_.erase(sessionId);
+    startedSessions_.erase(sessionId);
     computerControl_->PostEvent(CEventSessionStateChanged(sessionId, SessionEvent::Stopped));
 
     const auto user = sessionTable_.Find(sessionId);
@@ -477,7 +560,13 @@ void BrenmarTask::NotifyUserSessionStopped(uint32_t sessionId) {
 void BrenmarTask::NotifyUserSessionDestroyed(uint32_t sessionId) {
     QOR_TRACE(Tracer(), Progress) << "BrenmarTask::NotifyUserSessionDestroyed session " << sessionId;
     const qor::sync::LockGuard guard(sessionEventsLock_);
+    EndSession(sessionId);
+}
+
+void BrenmarTask::EndSession(uint32_t sessionId) {
     unfinishedStarts_.erase(sessionId);
+    // Where events may be missed, the next check stops a session that ends unstopped, as its logoff.
+    if (!mayMissLogons_) startedSessions_.erase(sessionId);
     if (lifecycle_ != Lifecycle::Started) return;
     const auto user = sessionTable_.Remove(sessionId);
     if (!user) {

@@ -71,25 +71,38 @@ void WebSessionMonitorEvents::Publish(Sink& sink, const Event& event) const {
     }
 }
 
-qor::ResultCode WebSessionMonitorEvents::OnSessionCreated(IWebSession* session) {
+void WebSessionMonitorEvents::Close() {
+    const qor::sync::LockGuard guard(eventsLock_);
+    isClosed_ = true;
+}
+
+template <class Step>
+qor::ResultCode WebSessionMonitorEvents::Handle(IWebSession* session, const Step& handle) {
+    const qor::sync::LockGuard guard(eventsLock_);
+    if (isClosed_) return qor::result::NotInitialized;
     return Boundary([&] {
         qor::Check(session);
-        const qor::WString url = qor::Fetch(*session, &IWebSession::GetUrl);
+        handle(*session);
+    });
+}
+
+qor::ResultCode WebSessionMonitorEvents::OnSessionCreated(IWebSession* session) {
+    return Handle(session, [&](IWebSession& created) {
+        const qor::WString url = qor::Fetch(created, &IWebSession::GetUrl);
         QOR_TRACE(Tracer(), Progress) << "Session created. URL: " << url;
     });
 }
 
 qor::ResultCode WebSessionMonitorEvents::OnSessionActivated(IWebSession* session) {
-    return Boundary([&] {
-        qor::Check(session);
-        const fc::GUID id = qor::Fetch(*session, &IWebSession::GetId);
-        const qor::WString url = qor::Fetch(*session, &IWebSession::GetUrl);
+    return Handle(session, [&](IWebSession& activated) {
+        const fc::GUID id = qor::Fetch(activated, &IWebSession::GetId);
+        const qor::WString url = qor::Fetch(activated, &IWebSession::GetUrl);
         QOR_TRACE(Tracer(), Progress) << "Session activated. URL: " << url;
 
-        const WebActivityEvent activity = DescribeActivity(*session, url, GetPageCategories(id, url));
+        const WebActivityEvent activity = DescribeActivity(activated, url, GetPageCategories(id, url));
         const qor::WString domain = web_site_control::ExtractDomain(url);
         if (!activity.deniedContentCategories.empty() && !activity.whiteListed) {
-            ReportIgnoredRestriction(*session, domain, activity);
+            ReportIgnoredRestriction(activated, domain, activity);
         }
 
         QOR_TRACE(Tracer(), Progress) << "Send StartWebActivityEvent";
@@ -98,16 +111,14 @@ qor::ResultCode WebSessionMonitorEvents::OnSessionActivated(IWebSession* session
 }
 
 qor::ResultCode WebSessionMonitorEvents::OnSessionDeactivated(IWebSession* session) {
-    return Boundary([&] {
-        qor::Check(session);
-        Publish(*sinks_.stop, StopWebActivityEvent{qor::Fetch(*session, &IWebSession::GetId)});
+    return Handle(session, [&](IWebSession& deactivated) {
+        Publish(*sinks_.stop, StopWebActivityEvent{qor::Fetch(deactivated, &IWebSession::GetId)});
     });
 }
 
 qor::ResultCode WebSessionMonitorEvents::OnSessionClosed(IWebSession* session) {
-    return Boundary([&] {
-        qor::Check(session);
-        const fc::GUID id = qor::Fetch(*session, &IWebSession::GetId);
+    return Handle(session, [&](IWebSession& closed) {
+        const fc::GUID id = qor::Fetch(closed, &IWebSession::GetId);
         const qor::sync::LockGuard guard(pagesLock_);
         pageCategories_.erase(id);
     });

@@ -24,7 +24,8 @@ struct IWebSessionMonitorEventsManager : qor::IObject {
     virtual qor::ResultCode ClearIgnoredRestrictions() = 0;
 };
 
-/// Turns what happens in one user's browsers into events for the product. Any thread.
+/// Turns what happens in one user's browsers into events for the product. Any thread. The host may keep it for as long
+/// as it likes: once closed, it publishes nothing.
 class WebSessionMonitorEvents : public qor::ObjectBase<IWebSessionMonitorEvents2, IWebSessionMonitorEventsManager> {
 public:
     WebSessionMonitorEvents(qor::IServiceLocator* locator, const WebActivityUserSettings& settings,
@@ -37,6 +38,9 @@ public:
 
     qor::ResultCode SetSettings(const WebActivityUserSettings& settings) override;
     qor::ResultCode ClearIgnoredRestrictions() override;
+
+    /// Waits for the events under way. Later ones answer `NotInitialized`.
+    void Close();
 
 private:
     struct Rules {
@@ -54,11 +58,19 @@ private:
     template <class Sink, class Event>
     void Publish(Sink& sink, const Event& event) const;
 
+    /// Runs `handle` unless closed, with a session that it may take for granted.
+    template <class Step>
+    qor::ResultCode Handle(IWebSession* session, const Step& handle);
+
     const UserId userId_;
     const qor::objptr_t<categorizer::IUrlCategorizer2> categorizer_;
     const EventSinks sinks_;
     const qor::objptr_t<network_services::IUrlNormalizer> normalizer_;  // required of the host, and only held
     qor::sync::Snapshot<Rules> rules_;
+
+    // Held through each event, so that none publishes once `Close` has returned.
+    qor::sync::CriticalSection eventsLock_;
+    bool isClosed_ = false;
 
     qor::sync::CriticalSection pagesLock_;
     std::map<fc::GUID, CategoryIds> pageCategories_;

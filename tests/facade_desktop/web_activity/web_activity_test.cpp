@@ -1,6 +1,7 @@
 #include "facade_desktop/parental_control_task/web_site_control/web_activity_event_sinks.h"
 #include "host/web_sites/browser_tabs.h"
 #include "host/web_sites/verdict_services.h"
+#include "tests/support/keeping_every_receiver.h"
 #include "tests/support/scenario_test.h"
 
 namespace tests {
@@ -9,6 +10,7 @@ namespace {
 using namespace testing;
 using namespace wd::parental_control::web_activity;
 using Receiver = host::BrowserTabs::Receiver;
+using browser_integration::web_session_monitor::IWebSessionMonitor;
 using qor::result::AccessDenied;
 using qor::result::Ok;
 
@@ -105,6 +107,30 @@ TEST_F(WebActivityTest, FollowsTheSettings) {
 
     activity.reset();
     EXPECT_EQ(tabs.SubscriptionCount(), 0u);
+}
+
+/// A host that keeps each receiver, whether it refuses its subscription or answers it oddly: the receiver reports
+/// nothing once its subscription is refused, its user is no longer followed, or the web activity is gone.
+TEST_F(WebActivityTest, AReceiverThatTheHostKeepsReportsNothingOnceLeft) {
+    const std::function<void()> leave[] = {[&] { ASSERT_EQ(activity->SetSettings({{Denying28("ben")}}), Ok); },
+                                           [&] { activity.reset(); }};
+    for (const auto& left : leave) {
+        KeepingEveryReceiver<IWebSessionMonitor, Receiver> kept(tabs, qor::result::False);
+        host.locator.Provide<IWebSessionMonitor>(kept);
+        Watch({{Denying28("mia")}});
+        EXPECT_THAT(Activate(tab), Contains(HasSubstr("mia activity in tab 1")));
+        left();
+        EXPECT_THAT(Activate(tab), IsEmpty());
+        activity.reset();  // before the monitor goes
+        host.locator.Provide<IWebSessionMonitor>(tabs);
+        tabs.ReleaseModuleObjects();
+    }
+
+    KeepingEveryReceiver<IWebSessionMonitor, Receiver> refusing(tabs, AccessDenied);
+    host.locator.Provide<IWebSessionMonitor>(refusing);
+    EXPECT_EQ(ResultOf([&] { Watch({{Denying28("mia")}}); }), AccessDenied);
+    EXPECT_THAT(Activate(tab), IsEmpty());
+    host.locator.Provide<IWebSessionMonitor>(tabs);
 }
 
 TEST_F(WebActivityTest, ARefusedEventIsOnlyTraced) {

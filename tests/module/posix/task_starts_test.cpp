@@ -1,4 +1,5 @@
 #include "host/desktop/catalogue.h"
+#include "host/desktop/sessions.h"
 #include "host/task/records.h"
 #include "tests/module/posix/oddly_answering.h"
 #include "tests/module/posix/shipped_library.h"
@@ -100,13 +101,75 @@ TEST_F(AfterAFailedStart, AChangeOfSettingsJudgesWhatItFindsAsStarted) {
     EXPECT_EQ(StopAndReadUsage().second, 60u);
 }
 
-/// Session events that answer the subscription with `False` and never tell of a logon: the start is whole, and mia's
-/// control, when it begins, judges what it finds as it would after a failed start.
-using AfterAnOddAnswer = AfterAFailedStart;
+/// Session events that answer the subscription with `False` and never tell: each check finds what they did not tell.
+/// Mia's logon gets her computer time and her application control within a check, which judges what it finds as
+/// started: poker is closed at once, with no warning of a game found running, and kart counts from the check. Her
+/// logoff stops her computer time within a check, and her next logon starts it again.
+TEST_F(TaskStarts, AfterAnOddAnswerOfSessionEventsEachCheckFindsWhatTheyDidNotTell) {
+    sessions.events.FailWith(qor::result::False);
+    ASSERT_EQ(product.Start(), Ok);
+    sessions.events.FailWith(Ok);
 
-TEST_F(AfterAnOddAnswer, AChangeOfSettingsJudgesWhatItFindsAsStarted) {
-    Begin([&] { return Play(R"({"change": {"users": {"ben": {"safeSearch": true}}}})"); }, qor::result::False);
-    EXPECT_EQ(StopAndReadUsage().second, 60u);
+    const Lines day = Play(R"([{"logOn": "mia"}, {"user": "mia", "launch": "poker"}, {"user": "mia", "launch": "kart"},
+                               {"at": "15:00:03"}])");
+    EXPECT_THAT(day, Contains("15:00:03 mia computer time starts"));
+    EXPECT_THAT(day, Contains("15:00:03 mia poker is terminated"));
+    EXPECT_FALSE(WarnsOfPoker(day)) << testing::PrintToString(day);
+    EXPECT_THAT(day, Not(Contains(testing::AnyOf(HasSubstr("kart is blocked"), HasSubstr("kart is terminated")))));
+
+    const Lines later = Play(R"([{"at": "15:05:00"}, {"user": "mia", "launch": "poker"}, {"logOff": "mia"},
+                                 {"at": "15:05:03"}, {"at": "15:20:00"}, {"logOn": "mia"}, {"at": "15:20:03"}])");
+    EXPECT_THAT(later, Contains("15:05:00 mia poker is blocked (black list)"));
+    EXPECT_THAT(later, Contains("15:05:03 mia computer time stops"));
+    EXPECT_THAT(later, Contains("15:20:03 mia computer time starts"));
+    EXPECT_EQ(StopAndReadUsage(), std::pair(300u, 297u));
+}
+
+/// Two minutes are left of mia's day at the computer when she logs on unheard: her computer locks at its limit.
+TEST_F(TaskStarts, AfterAnOddAnswerOfSessionEventsTheComputerLocksAtItsLimit) {
+    Configure(R"({"users": {"mia": {"sid": "S-1-5-21-1-2-3-1001", "computer": {"dayLimit": 120}}}})");
+    sessions.events.FailWith(qor::result::False);
+    ASSERT_EQ(product.Start(), Ok);
+    sessions.events.FailWith(Ok);
+
+    const Lines day = Play(R"([{"logOn": "mia"}, {"at": "15:10:00"}])");
+    EXPECT_THAT(day, Contains(HasSubstr("mia final warning: the computer locks at")));
+    EXPECT_THAT(day, Contains(EndsWith("mia is locked out"))) << testing::PrintToString(day);
+    // Locked, her session is no longer active: the check that finds it so stops her computer time.
+    const auto locked = std::ranges::find_if(day, [](const std::string& line) { return line.ends_with("locked out"); });
+    EXPECT_THAT(std::vector(locked, day.end()), Contains(HasSubstr("mia computer time stops")));
+    EXPECT_LE(StopAndReadUsage().first, 183u);
+}
+
+/// Session events that answer `False`, and tell of a logon and a logoff only after a check has found them: each is
+/// handled once, and the day is counted once.
+TEST_F(TaskStarts, AfterAnOddAnswerALateEventFindsItsChangeHandled) {
+    using computer_control::IUserSessionEvents;
+    host::Subscribers<computer_control::IUserSessionEventsSubscription, IUserSessionEvents> late;
+    tests::OddlyAnswering events(late, true);
+    host.locator.Provide<computer_control::IUserSessionEventsSubscription>(events);
+    host.tracer.SetLevel(qor::TraceLevel::Progress);
+    ASSERT_EQ(product.Start(), Ok);
+
+    Lines day = Play(R"([{"logOn": "mia"}, {"user": "mia", "launch": "kart"}, {"at": "15:00:03"}])");
+    late.Notify(&IUserSessionEvents::OnSessionStart, 1u);
+    std::ranges::move(Play(R"([{"at": "15:05:30"}, {"user": "mia", "launch": "poker"}, {"at": "15:06:00"},
+                               {"logOff": "mia"}, {"at": "15:06:03"}])"),
+                      std::back_inserter(day));
+    late.Notify(&IUserSessionEvents::OnSessionStop, 1u);
+    late.Notify(&IUserSessionEvents::OnSessionDestroy, 1u);
+    std::ranges::move(Play(R"({"at": "15:07:00"})"), std::back_inserter(day));
+
+    EXPECT_THAT(day, Contains(HasSubstr("computer time starts")).Times(1)) << testing::PrintToString(day);
+    EXPECT_THAT(day, Contains(HasSubstr("computer time stops")).Times(1));
+    EXPECT_THAT(day, Contains("15:05:30 mia poker is blocked (black list)"));
+    EXPECT_THAT(day, Contains(HasSubstr("mia kart: final warning, closes at")));
+    EXPECT_EQ(std::ranges::count_if(host.tracer.Texts(qor::TraceLevel::Progress),
+                                    [](const std::string& text) {
+                                        return text.starts_with("application usage control state changed to 1");
+                                    }),
+              1);
+    EXPECT_EQ(StopAndReadUsage(), std::pair(360u, 357u));
 }
 
 /// Session events that answer `False` and tell of each logon all the same: mia's control begins at her logon, and

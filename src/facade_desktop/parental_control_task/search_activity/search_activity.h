@@ -9,6 +9,8 @@
 
 namespace wd::facade_desktop::search_activity {
 
+class SearchActivityEventDispatcher;
+
 /// Has the host report the searches of some users, and passes each on with its user. One thread at a time.
 class SearchActivity : private qor::ObjectRootEx {
 public:
@@ -28,12 +30,13 @@ public:
 
 private:
     using Monitor = plugins::search_activity_monitor::ISearchActivityMonitor;
-    using Users = std::map<PrincipalId, qor::objptr_t<plugins::search_activity_monitor::ISearchActivityEvents>>;
+    /// A user's receiver is null while she is not subscribed.
+    using Users = std::map<PrincipalId, qor::objptr_t<SearchActivityEventDispatcher>>;
 
     void AddUser(const std::vector<PrincipalId>& users);
     void RemoveUser(const std::vector<PrincipalId>& usersToKeep);
-    void Subscribe(const Users::value_type& user);
-    void Unsubscribe(const Users::value_type& user);
+    void Subscribe(Users::value_type& user);
+    void Unsubscribe(Users::value_type& user);
     void UnsubscribeUpTo(Users::const_iterator end) noexcept;
 
     const qor::objptr_t<Sink> sink_;

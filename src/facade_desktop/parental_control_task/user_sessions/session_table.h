@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "api/users.h"
 #include "qor/system/sync/lock.h"
@@ -26,6 +27,13 @@ public:
         const qor::sync::LockGuard guard(lock_);
         auto removed = users_.extract(sessionId);
         return removed ? std::optional(std::move(removed.mapped())) : std::nullopt;
+    }
+
+    std::vector<uint32_t> Ids() const {
+        const qor::sync::LockGuard guard(lock_);
+        std::vector<uint32_t> ids;
+        for (const auto& entry : users_) ids.push_back(entry.first);
+        return ids;
     }
 
 private:
