@@ -50,17 +50,17 @@ fuzz:
 
 format:
 	@$(INSTALL) format
-	scripts/format
+	scripts/format $(JOBS)
 
 check-format:
 	@$(INSTALL) format
-	scripts/format --check
+	scripts/format --check $(JOBS)
 	scripts/check-floors
 
 tidy:
 	@$(INSTALL) build tidy
 	cmake --preset tidy
-	run-clang-tidy-16 -quiet -p build/tidy
+	run-clang-tidy-16 -quiet -j $(JOBS) -p build/tidy
 
 clean:
 	rm -rf build
