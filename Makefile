@@ -28,12 +28,15 @@ tsan:
 	@$(call compile,tsan)
 	$(CTEST) tsan
 
+# A test that skips under Wine may crash at its exit, so each runs there only where it can, and none may skip.
 windows:
 	@$(INSTALL) build windows
 	@$(call compile,win32)
 	scripts/check-dll i686-w64-mingw32-objdump build/win32/tutelix.dll
 	@scripts/wine-run wineboot --init >/dev/null 2>&1
 	$(CTEST) win32
+	@if grep -F '[  SKIPPED ]' build/win32/Testing/Temporary/LastTest.log; then \
+	    echo 'A test skipped under Wine: run it there only where it can (see tests/CMakeLists.txt)' >&2; exit 1; fi
 
 bench:
 	@$(INSTALL) build bench
@@ -47,17 +50,17 @@ fuzz:
 
 format:
 	@$(INSTALL) format
-	scripts/format
+	scripts/format $(JOBS)
 
 check-format:
 	@$(INSTALL) format
-	scripts/format --check
+	scripts/format --check $(JOBS)
 	scripts/check-floors
 
 tidy:
 	@$(INSTALL) build tidy
 	cmake --preset tidy
-	run-clang-tidy-16 -quiet -p build/tidy
+	run-clang-tidy-16 -quiet -j $(JOBS) -p build/tidy
 
 clean:
 	rm -rf build

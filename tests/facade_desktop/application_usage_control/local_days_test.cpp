@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cctype>
+#include <string>
+
 #include "tests/facade_desktop/application_usage_control/fixture.h"
 #include "tests/support/time_zone.h"
 
@@ -40,7 +44,14 @@ INSTANTIATE_TEST_SUITE_P(, ApplicationLocalDays,
                          testing::Values(Saturday{"America/Santiago", "2024-09-07", "2024-09-08 01:00:00", "01:10:00"},
                                          Saturday{"America/Santiago", "2024-09-14", "2024-09-15 00:00:00", "00:10:00"},
                                          Saturday{"America/Sao_Paulo", "2018-11-03", "2018-11-04 01:00:00",
-                                                  "01:10:00"}));
+                                                  "01:10:00"}),
+                         // Named by zone and date, such as America_Santiago_2024_09_07, so that a filter picks a zone.
+                         [](const testing::TestParamInfo<Saturday>& info) {
+                             std::string name = std::string(info.param.zone) + "_" + info.param.date;
+                             std::replace_if(
+                                 name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c); }, '_');
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace tests

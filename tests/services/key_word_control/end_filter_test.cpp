@@ -6,7 +6,6 @@
 
 #include <gmock/gmock.h>
 
-#include "services/key_word_control/processor.h"
 #include "services/key_word_control/signature_tree/end_filter.h"
 
 namespace wd::services::key_word_control::signature_tree {
@@ -15,9 +14,8 @@ namespace {
 /// Neither way of looking at a block misses an end, and vectors pass no more than units: over lists of each size,
 /// texts of units from every part of the range, with and without units that are signatures, and with pairs that are
 /// signatures and that end longer ones. Neither way of telling the ends of a block among those that may end misses one
-/// either, and both tell the same.
+/// either, and both tell the same. A processor without AVX2 looks by units both ways, and still misses none.
 TEST(EndFilter, VectorsAndUnitsTellTheSameEndsAndMissNone) {
-    if (!HasAvx2()) GTEST_SKIP() << "the processor has no AVX2";
     std::mt19937 random(7);
     for (const size_t pairs : {1, 100, 5'000, 200'000}) {
         for (const bool withUnits : {false, true}) {
