@@ -66,11 +66,24 @@ refused 'steps[2].viewProfile.nick: is not a field that can stand here' \
     "{$mia, \"steps\": [$day, {\"user\": \"mia\", \"viewProfile\": {\"id\": \"eve\", \"nick\": \"eve\"}}]}"
 refused 'steps[2].update.ssearch.xms: is not a file that can be read' \
     "{$mia, \"steps\": [$day, {\"update\": {\"ssearch.xms\": \"no-such-file.xms\"}}]}"
-# Opened, a FIFO would hold the host until something writes to it. Windows has none.
+# Opened, a FIFO would hold the host until something writes to it. Windows has none, and takes the machine's zone.
 if [[ ${host[-1]} != *.exe ]]; then
     mkfifo "$folder/fifo"
     refused 'steps[2].update.ssearch.xms: is not a file that can be read' \
         "{$mia, \"steps\": [$day, {\"update\": {\"ssearch.xms\": \"fifo\"}}]}"
+
+    # The C library would play a zone file that is not whole as UTC, and take a name such as EST5 for a rule. All but
+    # EST5 bear the names of the system's zones, which would play if TZDIR did not reach the host.
+    zones=$folder/zones
+    mkdir -p "$zones/Europe" "$zones/Asia"
+    berlin=/usr/share/zoneinfo/Europe/Berlin
+    head -c "$(($(stat -c %s $berlin) - 1))" $berlin >"$zones/Europe/Berlin"
+    head -c 4 $berlin >"$zones/Europe/Paris"
+    { head -c 32 $berlin; printf '\377\377\377\377'; tail -c +37 $berlin; } >"$zones/Asia/Tokyo"
+    head -c 44 $berlin >"$zones/EST5"
+    for zone in Europe/Berlin Europe/Paris Asia/Tokyo EST5; do
+        TZDIR=$zones refused 'timeZone: no such time zone' "{\"timeZone\": \"$zone\", $mia, \"steps\": [$day]}"
+    done
 fi
 
 exit $((failures > 0))
