@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <set>
 
 #include <boost/json.hpp>
+#include <boost/json/basic_parser_impl.hpp>
 
 #include "qor/text/cast.h"
 
@@ -19,6 +21,89 @@ struct Field::Document {
 };
 
 namespace {
+
+/// Finds the first name that an object of a JSON text gives twice, and its place as a field has it.
+class RepeatedNames {
+public:
+    static constexpr size_t max_object_size = -1, max_array_size = -1, max_key_size = -1, max_string_size = -1;
+
+    /// Where the repeated name stands, or nothing. `text` is valid JSON.
+    static std::optional<std::string> Find(std::string_view text) {
+        json::basic_parser<RepeatedNames> parser({.allow_comments = true});
+        json::error_code error;
+        parser.write_some(false, text.data(), text.size(), error);
+        return std::move(parser.handler().repeated_);
+    }
+
+    bool on_document_begin(json::error_code&) { return true; }
+    bool on_document_end(json::error_code&) { return true; }
+    bool on_object_begin(json::error_code&) { return Open(false); }
+    bool on_object_end(size_t, json::error_code&) { return Close(); }
+    bool on_array_begin(json::error_code&) { return Open(true); }
+    bool on_array_end(size_t, json::error_code&) { return Close(); }
+    bool on_key_part(json::string_view part, size_t, json::error_code&) {
+        name_.append(part);
+        return true;
+    }
+    bool on_key(json::string_view part, size_t, json::error_code& error) {
+        name_.append(part);
+        Level& level = levels_.back();
+        level.name = std::exchange(name_, {});
+        if (level.names.insert(level.name).second) return true;
+        repeated_ = PlaceOfNext();
+        error = json::error::syntax;  // enough is known: stop
+        return false;
+    }
+    bool on_string_part(json::string_view, size_t, json::error_code&) { return true; }
+    bool on_string(json::string_view, size_t, json::error_code&) { return Value(); }
+    bool on_number_part(json::string_view, json::error_code&) { return true; }
+    bool on_int64(int64_t, json::string_view, json::error_code&) { return Value(); }
+    bool on_uint64(uint64_t, json::string_view, json::error_code&) { return Value(); }
+    bool on_double(double, json::string_view, json::error_code&) { return Value(); }
+    bool on_bool(bool, json::error_code&) { return Value(); }
+    bool on_null(json::error_code&) { return Value(); }
+    bool on_comment_part(json::string_view, json::error_code&) { return true; }
+    bool on_comment(json::string_view, json::error_code&) { return true; }
+
+private:
+    /// An object or a list that is open.
+    struct Level {
+        std::string place;
+        bool isList = false;
+        size_t items = 0;
+        std::string name;  // of the member that comes next
+        std::set<std::string, std::less<>> names;
+    };
+
+    /// As `Field` names the value that comes next.
+    std::string PlaceOfNext() const {
+        if (levels_.empty()) return "";
+        const Level& level = levels_.back();
+        if (level.isList) return level.place + "[" + std::to_string(level.items) + "]";
+        return level.place + (level.place.empty() ? "" : ".") + level.name;
+    }
+
+    bool Value() {
+        if (!levels_.empty()) ++levels_.back().items;
+        return true;
+    }
+
+    bool Open(bool isList) {
+        Level level{.place = PlaceOfNext(), .isList = isList};
+        Value();
+        levels_.push_back(std::move(level));
+        return true;
+    }
+
+    bool Close() {
+        levels_.pop_back();
+        return true;
+    }
+
+    std::vector<Level> levels_;
+    std::string name_;  // as far as it has come
+    std::optional<std::string> repeated_;
+};
 
 void Merge(json::value& target, const json::value& patch) {
     if (!patch.is_object()) {
@@ -57,6 +142,7 @@ Field Field::Parse(std::string_view text, std::string folder) {
         const auto line = std::ranges::count(text.substr(0, taken), '\n') + 1;
         throw ScenarioError("line " + std::to_string(line) + ": " + error.message());
     }
+    if (const auto repeated = RepeatedNames::Find(text)) throw ScenarioError(*repeated + ": is given twice");
     const auto document = std::make_shared<Document>();
     document->root = parser.release();
     document->folder = std::move(folder);

@@ -38,7 +38,8 @@ private:
 /// `ScenarioError` for a value of the wrong kind, and for an absent one unless it is given a default.
 class Field {
 public:
-    /// `folder` is where the scenario's relative paths begin.
+    /// `folder` is where the scenario's relative paths begin. A name given twice in one object is refused, for only
+    /// one of the two could be read.
     static Field Parse(std::string_view json, std::string folder = ".");
 
     /// Whether the value is there.

@@ -66,6 +66,9 @@ refused 'steps[2].viewProfile.nick: is not a field that can stand here' \
     "{$mia, \"steps\": [$day, {\"user\": \"mia\", \"viewProfile\": {\"id\": \"eve\", \"nick\": \"eve\"}}]}"
 refused 'steps[2].update.ssearch.xms: is not a file that can be read' \
     "{$mia, \"steps\": [$day, {\"update\": {\"ssearch.xms\": \"no-such-file.xms\"}}]}"
+# Of a name given twice, only one could be read.
+refused 'steps[2].user: is given twice' \
+    "{$mia, \"steps\": [$day, {\"user\": \"mia\", \"user\": \"zoe\", \"quit\": \"chess\"}]}"
 # Opened, a FIFO would hold the host until something writes to it. Windows has none, and takes the machine's zone.
 if [[ ${host[-1]} != *.exe ]]; then
     mkfifo "$folder/fifo"

@@ -27,7 +27,13 @@ TEST(Scenario, AComplaintNamesTheField) {
          ZonesAreChosen ? "steps[0].timeZone: no such time zone" : "steps[0].timeZone: cannot be moved here"},
         {mia + R"("steps": [{"at": "2023-02-29 10:00:00"}]})", "steps[0].at: must be a time"},
         {mia + R"("steps": [{"change": {"users": {"mia": {"x": 1}}}}]})",
-         "steps[0].change.users.mia.x: is not a field"}};
+         "steps[0].change.users.mia.x: is not a field"},
+        {R"({"users": {"mia": {"sid": "S-1-5-21-1-2-3-1001", "sid": "S-1-5-21-1-2-3-1002"}}})",
+         "users.mia.sid: is given twice"},
+        {mia + R"("steps": [{}, {"at": "10:00:00", "logOn": "mia", "at": "11:00:00"}]})",
+         "steps[1].at: is given twice"},
+        {mia + R"("steps": [[], {"update": {"a.xms": {"xml": "<a/>"}, "a.xms": false}}]})",
+         "steps[1].update.a.xms: is given twice"}};
     for (const auto& row : cases) {
         Host host(wd::Module);
         const auto play = [&] { Player(host).PlayAll(Field::Parse(row.first), [] {}); };
