@@ -171,6 +171,14 @@ std::vector<Field> Field::Items() const {
     return items;
 }
 
+std::vector<std::string> Field::Names() const {
+    if (!value_) return {};
+    Expect(IsObject(), "an object");
+    std::vector<std::string> names;
+    for (const auto& member : value_->as_object()) names.emplace_back(member.key());
+    return names;
+}
+
 std::vector<Field> Field::Members() const {
     if (!value_) return {};
     Expect(IsObject(), "an object");

@@ -55,6 +55,9 @@ public:
     std::vector<Field> Members() const;
     const std::string& Name() const { return name_; }
 
+    /// The names of an object's members, in order, without asking for them; none when absent.
+    std::vector<std::string> Names() const;
+
     bool IsText() const;
     bool IsObject() const;
 

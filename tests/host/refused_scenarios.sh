@@ -66,6 +66,17 @@ refused 'steps[2].viewProfile.nick: is not a field that can stand here' \
     "{$mia, \"steps\": [$day, {\"user\": \"mia\", \"viewProfile\": {\"id\": \"eve\", \"nick\": \"eve\"}}]}"
 refused 'steps[2].update.ssearch.xms: is not a file that can be read' \
     "{$mia, \"steps\": [$day, {\"update\": {\"ssearch.xms\": \"no-such-file.xms\"}}]}"
+# A step has one kind: the second would be dropped unread.
+refused 'steps[2]: is a step of more than one kind ("launch", "quit")' \
+    "{$mia, \"steps\": [$day, {\"user\": \"mia\", \"launch\": \"kart\", \"quit\": \"kart\"}]}"
+refused 'steps[2]: is a step of more than one kind ("focus", "quit")' \
+    "{$mia, \"steps\": [$day, {\"user\": \"mia\", \"focus\": \"chess\", \"quit\": \"chess\"}]}"
+refused 'steps[2]: is a step of more than one kind ("addApplication", "removeApplication")' \
+    "{$mia, \"steps\": [$day, {\"user\": \"mia\", \"addApplication\": \"kart\", \"removeApplication\": \"kart\"}]}"
+refused 'steps[2]: is a step of more than one kind ("listApplications", "addApplication")' \
+    "{$mia, \"steps\": [$day, {\"listApplications\": \"mia\", \"addApplication\": \"kart\"}]}"
+refused 'steps[2]: is a step of more than one kind ("logOn", "timeCorrection")' \
+    "{$mia, \"steps\": [$day, {\"logOn\": \"mia\", \"timeCorrection\": \"+00:00:01\"}]}"
 # Of a name given twice, only one could be read.
 refused 'steps[2].user: is given twice' \
     "{$mia, \"steps\": [$day, {\"user\": \"mia\", \"user\": \"zoe\", \"quit\": \"chess\"}]}"
