@@ -105,21 +105,6 @@ private:
     std::optional<std::string> repeated_;
 };
 
-void Merge(json::value& target, const json::value& patch) {
-    if (!patch.is_object()) {
-        target = patch;
-        return;
-    }
-    json::object& members = target.is_object() ? target.as_object() : target.emplace_object();
-    for (const auto& [name, value] : patch.as_object()) {
-        if (value.is_null()) {
-            members.erase(name);
-        } else {
-            Merge(members[name], value);
-        }
-    }
-}
-
 void MarkAllRead(const json::value& value, std::set<const json::value*>& read) {
     read.insert(&value);
     if (const auto* members = value.if_object()) {
@@ -260,9 +245,25 @@ Field Field::Patched(std::initializer_list<std::string_view> members, const Fiel
     for (std::string_view name : members) {
         if (const Field member = (*this)[name]) root[name] = *member.value_;
     }
-    Merge(copy->root, *patch.value_);
+    patch.MergeInto(copy->root);
     MarkAllRead(*patch.value_, patch.document_->read);  // it is the copy that is checked
     return {copy, &copy->root, patch.place_};
+}
+
+void Field::MergeInto(json::value& target) const {
+    if (!IsObject()) {
+        target = *value_;
+        return;
+    }
+    json::object& members = target.is_object() ? target.as_object() : target.emplace_object();
+    for (const auto& member : value_->as_object()) {
+        const Field patch = Member(member.key(), &member.value());
+        if (!member.value().is_null()) {
+            patch.MergeInto(members[member.key()]);
+        } else if (!members.erase(member.key())) {
+            patch.Fail("is not there to remove");
+        }
+    }
 }
 
 void Field::CheckAllRead(std::initializer_list<std::string_view> later) const {

@@ -80,7 +80,8 @@ public:
     std::string Path() const;
 
     /// A copy of the whole scenario's `members`, changed as JSON Merge Patch has it: objects merge, null removes, and
-    /// everything else replaces. Complaints name the place of `patch`.
+    /// everything else replaces. Null where there is nothing to remove is a mistake, a misspelt name most likely.
+    /// Complaints name the place of `patch`.
     Field Patched(std::initializer_list<std::string_view> members, const Field& patch) const;
 
     /// Complains of a member, at any depth, that nobody has asked for: it is misspelt or out of place. The members
@@ -95,6 +96,7 @@ private:
     Field(std::shared_ptr<Document> document, const boost::json::value* value, std::string place,
           std::string name = {});
     Field Member(std::string_view name, const boost::json::value* value) const;
+    void MergeInto(boost::json::value& target) const;
     void Expect(bool condition, std::string_view kind) const;
 
     std::shared_ptr<Document> document_;

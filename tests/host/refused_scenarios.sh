@@ -77,6 +77,17 @@ refused 'steps[2]: is a step of more than one kind ("listApplications", "addAppl
     "{$mia, \"steps\": [$day, {\"listApplications\": \"mia\", \"addApplication\": \"kart\"}]}"
 refused 'steps[2]: is a step of more than one kind ("logOn", "timeCorrection")' \
     "{$mia, \"steps\": [$day, {\"logOn\": \"mia\", \"timeCorrection\": \"+00:00:01\"}]}"
+# A user whom a change removes keeps the account and its session, but is none of "users".
+refused 'steps[3].logOff: no such user: a change above has removed that one' \
+    "{$mia, \"steps\": [$day, {\"change\": {\"users\": {\"mia\": null}}}, {\"logOff\": \"mia\"}]}"
+refused 'steps[2].change.users.mia.computr: is not there to remove' \
+    "{$mia, \"steps\": [$day, {\"change\": {\"users\": {\"mia\": {\"computr\": null}}}}]}"
+refused 'steps[2].change.setings: is not there to remove' \
+    "{$mia, \"steps\": [$day, {\"change\": {\"setings\": null}}]}"
+refused 'steps[2].change.users.zoe: is not there to remove' \
+    "{$mia, \"steps\": [$day, {\"change\": {\"users\": {\"zoe\": null}}}]}"
+refused 'steps[2].change.users.mia.sid: is not the SID that this user was given first' \
+    "{$mia, \"steps\": [$day, {\"change\": {\"users\": {\"mia\": {\"sid\": \"S-1-5-21-1-2-3-1009\"}}}}]}"
 # Of a name given twice, only one could be read.
 refused 'steps[2].user: is given twice' \
     "{$mia, \"steps\": [$day, {\"user\": \"mia\", \"user\": \"zoe\", \"quit\": \"chess\"}]}"

@@ -45,6 +45,20 @@ TEST(Scenario, AComplaintNamesTheField) {
     }
 }
 
+/// A user whom a change removes may be named again once another change has put it back, with its SID: its session
+/// went on meanwhile.
+TEST(Scenario, NamesAUserAgainThatAChangePutsBack) {
+    Host host(wd::Module);
+    std::vector<std::string> lines;
+    EXPECT_TRUE(Player(host).PlayAll(
+        Field::Parse(R"({"start": "2024-03-04 15:00:00", "users": {"mia": {"sid": "S-1-5-21-1-2-3-1001"}},
+                         "steps": [{"logOn": "mia"}, {"at": "15:01:00", "change": {"users": {"mia": null}}},
+                                   {"at": "15:02:00", "change": {"users": {"mia": {"sid": "S-1-5-21-1-2-3-1001"}}}},
+                                   {"at": "15:03:00", "logOff": "mia"}]})"),
+        [&] { std::ranges::move(host.transcript.TakeTexts(), std::back_inserter(lines)); }));
+    EXPECT_THAT(lines, testing::Contains("15:03:00 mia logs off")) << testing::PrintToString(lines);
+}
+
 using Product = tests::ScenarioTest;
 
 /// Every step is read before the first one plays, and each change with it, but a change takes effect only when it
