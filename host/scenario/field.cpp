@@ -218,6 +218,10 @@ LocalTime Field::Time() const {
     char rest;
     const int parts = std::sscanf(&text[dateLength], "%2hu:%2hu:%2hu%c", &time.hour, &time.minute, &time.second, &rest);
     Expect(parts == 3 && platform::ToTicks(time), R"(a time such as "2024-03-04 15:00:00" or "15:00:00")");
+    if (time.year < FirstYear || time.year > LastYear) {
+        Fail("is not a time that the product's clock can hold: its years are " + std::to_string(FirstYear) + " to " +
+             std::to_string(LastYear));
+    }
     return LocalTime(time, dateLength > 0);
 }
 

@@ -72,8 +72,10 @@ public:
     /// The position of the text among `choices`.
     size_t Choice(std::initializer_list<std::string_view> choices) const;
 
-    /// Local time: "2024-03-04 15:00:00", or "15:00:00".
+    /// Local time: "2024-03-04 15:00:00", or "15:00:00". A date lies in the years that the product's clock holds in
+    /// every zone (`FirstYear` to `LastYear`): it counts seconds since 1970 in 32 bits.
     LocalTime Time() const;
+    static constexpr uint16_t FirstYear = 1971, LastYear = 2105;
     qor::datetime::DateTime Time(qor::datetime::DateTime today) const { return Time().On(today); }
 
     /// The text as a path that begins at the scenario's folder.

@@ -91,6 +91,9 @@ refused 'steps[2].change.users.mia.sid: is not the SID that this user was given 
 # Of a name given twice, only one could be read.
 refused 'steps[2].user: is given twice' \
     "{$mia, \"steps\": [$day, {\"user\": \"mia\", \"user\": \"zoe\", \"quit\": \"chess\"}]}"
+# The product counts seconds since 1970 in 32 bits.
+refused 'steps[2].at: is not a time that the product'"'"'s clock can hold' \
+    "{\"timeZone\": \"Asia/Tokyo\", $mia, \"steps\": [$day, {\"at\": \"1601-01-01 00:00:00\", \"logOff\": \"mia\"}]}"
 # Opened, a FIFO would hold the host until something writes to it. Windows has none, and takes the machine's zone.
 if [[ ${host[-1]} != *.exe ]]; then
     mkfifo "$folder/fifo"

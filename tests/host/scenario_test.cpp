@@ -28,6 +28,8 @@ TEST(Scenario, AComplaintNamesTheField) {
         {mia + R"("steps": [{"at": "2023-02-29 10:00:00"}]})", "steps[0].at: must be a time"},
         {mia + R"("steps": [{"change": {"users": {"mia": {"x": 1}}}}]})",
          "steps[0].change.users.mia.x: is not a field"},
+        {mia + R"("steps": [{"setClock": "2106-01-01 00:00:00"}]})",
+         "steps[0].setClock: is not a time that the product's clock can hold"},
         {R"({"users": {"mia": {"sid": "S-1-5-21-1-2-3-1001", "sid": "S-1-5-21-1-2-3-1002"}}})",
          "users.mia.sid: is given twice"},
         {mia + R"("steps": [{}, {"at": "10:00:00", "logOn": "mia", "at": "11:00:00"}]})",
