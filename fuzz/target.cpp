@@ -68,6 +68,7 @@ const std::map<std::string, Target (*)()>& Targets() {
         {"url", Alone<FuzzUrl>},
         {"utf8", Alone<FuzzUtf8>},
         {"words", WithProduct<FuzzWords>},
+        {"zone_file", Alone<FuzzZoneFile>},
     };
     return targets;
 }

@@ -59,4 +59,7 @@ void FuzzDownload(Product& product, Input input);
 // ratings.cpp
 void FuzzRatings(Product& product, Input input);
 
+// zone_file.cpp
+void FuzzZoneFile(Input input);
+
 }  // namespace fuzz

@@ -15,6 +15,9 @@ public:
     qor::objptr_t<wd::parental_control::IApplicationSettings> Open();
     qor::objptr_t<wd::parental_control::IUserApplicationSettings> Open(const qor::String& userId);
 
+    std::vector<std::string_view> StepKinds() const override {
+        return {"listApplications", "addApplication", "removeApplication"};
+    }
     Effect Read(const Field& step) override;
 
     SettingsStore& store;

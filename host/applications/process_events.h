@@ -18,6 +18,7 @@ public:
     /// Over the process in front.
     qor::ResultCode CreateEnumerator(app_ctrl::IEnumProcesses** out) override;
 
+    std::vector<std::string_view> StepKinds() const override { return {"launch", "focus", "quit"}; }
     Effect Read(const Field& step) override;
     void ReleaseModuleObjects() override;
 

@@ -13,6 +13,7 @@ public:
     explicit ComputerTime(Host& host);
 
     qor::ResultCode Resolve(ComputerControl::BlockRequest* request) override;
+    std::vector<std::string_view> StepKinds() const override { return {"answerLockRequests"}; }
     Effect Read(const Field& step) override;
 
     std::atomic<ComputerControl::BlockResolution> resolution = ComputerControl::BlockResolution::AsConfigured;

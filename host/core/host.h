@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -34,9 +35,13 @@ public:
     /// Reads its own top-level fields of a scenario, before the product starts.
     virtual void Configure(const Field& /*scenario*/) {}
 
-    /// Reads a step whole if it is of one of its own kinds, and returns what it will do; nothing if it is not. Every
-    /// step is read, in order and after `Configure`, before the first one plays, so this raises `ScenarioError` for a
-    /// mistake in it and changes nothing that the product could see.
+    /// The fields that give a step one of its own kinds, such as "logOn". A step has one kind at most, and only the
+    /// feature whose kind it is reads it.
+    virtual std::vector<std::string_view> StepKinds() const { return {}; }
+
+    /// Reads a step of one of its own kinds whole, and returns what it will do. Every step is read, in order and after
+    /// `Configure`, before the first one plays, so this raises `ScenarioError` for a mistake in it and changes nothing
+    /// that the product could see.
     virtual Effect Read(const Field& /*step*/) { return {}; }
 
     // For the controls that the host drives itself. The task has had its turn before. Any of these may raise.

@@ -25,6 +25,7 @@ public:
     qor::ResultCode GetActiveSessions(wd::computer_control::SessionIds* sessionIds) override;
     qor::ResultCode GetSessionUser(uint32_t sessionId, wd::PrincipalId* user) override;
 
+    std::vector<std::string_view> StepKinds() const override { return {"logOn", "lock", "unlock", "logOff"}; }
     Effect Read(const Field& step) override;
     void ReleaseModuleObjects() override { events.Clear(); }
 

@@ -1,5 +1,7 @@
 #include "host/desktop/users.h"
 
+#include <algorithm>
+
 #include "host/scenario/field.h"
 #include "platform/sid.h"
 #include "qor/text/cast.h"
@@ -7,10 +9,14 @@
 namespace host {
 
 void Users::Configure(const Field& scenario) {
+    standing_.clear();
     for (const Field& user : scenario["users"].Members()) {
         const Field sid = user["sid"];
-        if (!platform::SidFromText(sid.Wide())) sid.Fail(R"(must be a SID such as "S-1-5-21-1-2-3-1001")");
-        Add(user.Name(), sid.Wide());
+        const auto bytes = platform::SidFromText(sid.Wide());
+        if (!bytes) sid.Fail(R"(must be a SID such as "S-1-5-21-1-2-3-1001")");
+        if (!std::ranges::equal(Add(user.Name(), sid.Wide()).principalId, *bytes))
+            sid.Fail("is not the SID that this user was given first");
+        standing_.insert(user.Name());
     }
 }
 
@@ -34,6 +40,7 @@ const User& Users::Named(std::string_view name) const {
 const User& Users::Named(const Field& name) const {
     const User* user = Find(name.Text());
     if (!user) name.Fail("no such user");
+    if (!standing_.contains(user->name)) name.Fail("no such user: a change above has removed that one");
     return *user;
 }
 

@@ -49,6 +49,7 @@ public:
     qor::ResultCode UnregisterRequestFilterFactory(uint64_t cookie) override;
     qor::ResultCode UnregisterResponseFilterFactory(uint64_t cookie) override;
 
+    std::vector<std::string_view> StepKinds() const override { return {"get", "post"}; }
     Effect Read(const Field& step) override;
     void ReleaseModuleObjects() override { registrations_.Set({}); }
 

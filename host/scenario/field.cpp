@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <set>
 
 #include <boost/json.hpp>
+#include <boost/json/basic_parser_impl.hpp>
 
 #include "qor/text/cast.h"
 
@@ -20,20 +22,88 @@ struct Field::Document {
 
 namespace {
 
-void Merge(json::value& target, const json::value& patch) {
-    if (!patch.is_object()) {
-        target = patch;
-        return;
+/// Finds the first name that an object of a JSON text gives twice, and its place as a field has it.
+class RepeatedNames {
+public:
+    static constexpr size_t max_object_size = -1, max_array_size = -1, max_key_size = -1, max_string_size = -1;
+
+    /// Where the repeated name stands, or nothing. `text` is valid JSON.
+    static std::optional<std::string> Find(std::string_view text) {
+        json::basic_parser<RepeatedNames> parser({.allow_comments = true});
+        json::error_code error;
+        parser.write_some(false, text.data(), text.size(), error);
+        return std::move(parser.handler().repeated_);
     }
-    json::object& members = target.is_object() ? target.as_object() : target.emplace_object();
-    for (const auto& [name, value] : patch.as_object()) {
-        if (value.is_null()) {
-            members.erase(name);
-        } else {
-            Merge(members[name], value);
-        }
+
+    bool on_document_begin(json::error_code&) { return true; }
+    bool on_document_end(json::error_code&) { return true; }
+    bool on_object_begin(json::error_code&) { return Open(false); }
+    bool on_object_end(size_t, json::error_code&) { return Close(); }
+    bool on_array_begin(json::error_code&) { return Open(true); }
+    bool on_array_end(size_t, json::error_code&) { return Close(); }
+    bool on_key_part(json::string_view part, size_t, json::error_code&) {
+        name_.append(part);
+        return true;
     }
-}
+    bool on_key(json::string_view part, size_t, json::error_code& error) {
+        name_.append(part);
+        Level& level = levels_.back();
+        level.name = std::exchange(name_, {});
+        if (level.names.insert(level.name).second) return true;
+        repeated_ = PlaceOfNext();
+        error = json::error::syntax;  // enough is known: stop
+        return false;
+    }
+    bool on_string_part(json::string_view, size_t, json::error_code&) { return true; }
+    bool on_string(json::string_view, size_t, json::error_code&) { return Value(); }
+    bool on_number_part(json::string_view, json::error_code&) { return true; }
+    bool on_int64(int64_t, json::string_view, json::error_code&) { return Value(); }
+    bool on_uint64(uint64_t, json::string_view, json::error_code&) { return Value(); }
+    bool on_double(double, json::string_view, json::error_code&) { return Value(); }
+    bool on_bool(bool, json::error_code&) { return Value(); }
+    bool on_null(json::error_code&) { return Value(); }
+    bool on_comment_part(json::string_view, json::error_code&) { return true; }
+    bool on_comment(json::string_view, json::error_code&) { return true; }
+
+private:
+    /// An object or a list that is open.
+    struct Level {
+        std::string place;
+        bool isList = false;
+        size_t items = 0;
+        std::string name;  // of the member that comes next
+        std::set<std::string, std::less<>> names;
+    };
+
+    /// As `Field` names the value that comes next.
+    std::string PlaceOfNext() const {
+        if (levels_.empty()) return "";
+        const Level& level = levels_.back();
+        if (level.isList) return level.place + "[" + std::to_string(level.items) + "]";
+        return level.place + (level.place.empty() ? "" : ".") + level.name;
+    }
+
+    bool Value() {
+        if (!levels_.empty()) ++levels_.back().items;
+        return true;
+    }
+
+    bool Open(bool isList) {
+        Level level{.place = PlaceOfNext(), .isList = isList};
+        Value();
+        levels_.push_back(std::move(level));
+        return true;
+    }
+
+    bool Close() {
+        levels_.pop_back();
+        return true;
+    }
+
+    std::vector<Level> levels_;
+    std::string name_;  // as far as it has come
+    std::optional<std::string> repeated_;
+};
 
 void MarkAllRead(const json::value& value, std::set<const json::value*>& read) {
     read.insert(&value);
@@ -57,6 +127,7 @@ Field Field::Parse(std::string_view text, std::string folder) {
         const auto line = std::ranges::count(text.substr(0, taken), '\n') + 1;
         throw ScenarioError("line " + std::to_string(line) + ": " + error.message());
     }
+    if (const auto repeated = RepeatedNames::Find(text)) throw ScenarioError(*repeated + ": is given twice");
     const auto document = std::make_shared<Document>();
     document->root = parser.release();
     document->folder = std::move(folder);
@@ -83,6 +154,14 @@ std::vector<Field> Field::Items() const {
         items.push_back({document_, &item, place_ + "[" + std::to_string(items.size()) + "]"});
     }
     return items;
+}
+
+std::vector<std::string> Field::Names() const {
+    if (!value_) return {};
+    Expect(IsObject(), "an object");
+    std::vector<std::string> names;
+    for (const auto& member : value_->as_object()) names.emplace_back(member.key());
+    return names;
 }
 
 std::vector<Field> Field::Members() const {
@@ -139,6 +218,10 @@ LocalTime Field::Time() const {
     char rest;
     const int parts = std::sscanf(&text[dateLength], "%2hu:%2hu:%2hu%c", &time.hour, &time.minute, &time.second, &rest);
     Expect(parts == 3 && platform::ToTicks(time), R"(a time such as "2024-03-04 15:00:00" or "15:00:00")");
+    if (time.year < FirstYear || time.year > LastYear) {
+        Fail("is not a time that the product's clock can hold: its years are " + std::to_string(FirstYear) + " to " +
+             std::to_string(LastYear));
+    }
     return LocalTime(time, dateLength > 0);
 }
 
@@ -166,9 +249,25 @@ Field Field::Patched(std::initializer_list<std::string_view> members, const Fiel
     for (std::string_view name : members) {
         if (const Field member = (*this)[name]) root[name] = *member.value_;
     }
-    Merge(copy->root, *patch.value_);
+    patch.MergeInto(copy->root);
     MarkAllRead(*patch.value_, patch.document_->read);  // it is the copy that is checked
     return {copy, &copy->root, patch.place_};
+}
+
+void Field::MergeInto(json::value& target) const {
+    if (!IsObject()) {
+        target = *value_;
+        return;
+    }
+    json::object& members = target.is_object() ? target.as_object() : target.emplace_object();
+    for (const auto& member : value_->as_object()) {
+        const Field patch = Member(member.key(), &member.value());
+        if (!member.value().is_null()) {
+            patch.MergeInto(members[member.key()]);
+        } else if (!members.erase(member.key())) {
+            patch.Fail("is not there to remove");
+        }
+    }
 }
 
 void Field::CheckAllRead(std::initializer_list<std::string_view> later) const {

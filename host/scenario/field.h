@@ -38,7 +38,8 @@ private:
 /// `ScenarioError` for a value of the wrong kind, and for an absent one unless it is given a default.
 class Field {
 public:
-    /// `folder` is where the scenario's relative paths begin.
+    /// `folder` is where the scenario's relative paths begin. A name given twice in one object is refused, for only
+    /// one of the two could be read.
     static Field Parse(std::string_view json, std::string folder = ".");
 
     /// Whether the value is there.
@@ -54,6 +55,9 @@ public:
     std::vector<Field> Members() const;
     const std::string& Name() const { return name_; }
 
+    /// The names of an object's members, in order, without asking for them; none when absent.
+    std::vector<std::string> Names() const;
+
     bool IsText() const;
     bool IsObject() const;
 
@@ -68,15 +72,18 @@ public:
     /// The position of the text among `choices`.
     size_t Choice(std::initializer_list<std::string_view> choices) const;
 
-    /// Local time: "2024-03-04 15:00:00", or "15:00:00".
+    /// Local time: "2024-03-04 15:00:00", or "15:00:00". A date lies in the years that the product's clock holds in
+    /// every zone (`FirstYear` to `LastYear`): it counts seconds since 1970 in 32 bits.
     LocalTime Time() const;
+    static constexpr uint16_t FirstYear = 1971, LastYear = 2105;
     qor::datetime::DateTime Time(qor::datetime::DateTime today) const { return Time().On(today); }
 
     /// The text as a path that begins at the scenario's folder.
     std::string Path() const;
 
     /// A copy of the whole scenario's `members`, changed as JSON Merge Patch has it: objects merge, null removes, and
-    /// everything else replaces. Complaints name the place of `patch`.
+    /// everything else replaces. Null where there is nothing to remove is a mistake, a misspelt name most likely.
+    /// Complaints name the place of `patch`.
     Field Patched(std::initializer_list<std::string_view> members, const Field& patch) const;
 
     /// Complains of a member, at any depth, that nobody has asked for: it is misspelt or out of place. The members
@@ -91,6 +98,7 @@ private:
     Field(std::shared_ptr<Document> document, const boost::json::value* value, std::string place,
           std::string name = {});
     Field Member(std::string_view name, const boost::json::value* value) const;
+    void MergeInto(boost::json::value& target) const;
     void Expect(bool condition, std::string_view kind) const;
 
     std::shared_ptr<Document> document_;

@@ -1,5 +1,6 @@
 #include "host/scenario/player.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "host/scenario/features.h"
@@ -50,10 +51,29 @@ void Player::Configure(const Field& scenario) {
 Player::Step Player::Read(const Field& step) {
     Step read{.at = step["at"]};
     if (read.at) read.time = read.at.Time();
-    read.effect = ReadMachineStep(step);
-    for (size_t i = 0; i < host_.Features().size() && !read.effect; ++i) read.effect = host_.Features()[i]->Read(step);
+    if (const std::optional<Feature*> reader = ReaderOf(step))
+        read.effect = *reader ? (*reader)->Read(step) : ReadMachineStep(step);
     step.CheckAllRead();
     return read;
+}
+
+std::optional<Feature*> Player::ReaderOf(const Field& step) const {
+    constexpr std::string_view MachineKinds[] = {"setClock", "timeCorrection", "timeZone"};
+    std::optional<Feature*> reader;
+    std::string kinds;
+    for (const std::string& name : step.Names()) {
+        std::optional<Feature*> owner;
+        const auto isOneOf = [&](const auto& names) { return std::ranges::find(names, name) != std::end(names); };
+        if (isOneOf(MachineKinds)) owner = nullptr;
+        for (const auto& feature : host_.Features()) {
+            if (isOneOf(feature->StepKinds())) owner = feature.get();
+        }
+        if (!owner) continue;
+        kinds.append(kinds.empty() ? "\"" : ", \"").append(name).append("\"");
+        if (reader) step.Fail("is a step of more than one kind (" + kinds + "): give each a step of its own");
+        reader = owner;
+    }
+    return reader;
 }
 
 Effect Player::ReadMachineStep(const Field& step) {

@@ -35,6 +35,10 @@ public:
     bool PlayAll(const Field& scenario, const std::function<void()>& afterEach);
 
 private:
+    /// The feature whose kind the step is, or null for a step of the machine's own; nothing for a step that only
+    /// waits. A step of two kinds is refused whole, before either is read.
+    std::optional<Feature*> ReaderOf(const Field& step) const;
+
     /// The steps that change the machine itself rather than what runs on it.
     Effect ReadMachineStep(const Field& step);
     bool Report(const char* operation, qor::ResultCode answer);

@@ -22,6 +22,7 @@ public:
     /// The request that `Post` sends.
     static Request PostRequest(std::vector<std::string> chunks);
 
+    std::vector<std::string_view> StepKinds() const override { return {"sendMessage", "viewMessage", "viewProfile"}; }
     Effect Read(const Field& step) override;
 
     AnalysisEngine engine;

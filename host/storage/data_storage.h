@@ -41,6 +41,7 @@ public:
     static qor::objptr_t<wd::data_storage_reader::IFile> MakeFile(std::string content);
 
     void Configure(const Field& scenario) override;
+    std::vector<std::string_view> StepKinds() const override { return {"update"}; }
     Effect Read(const Field& step) override;
     void ReleaseModuleObjects() override;
 

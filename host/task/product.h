@@ -37,6 +37,7 @@ public:
     const qor::objptr_t<app_core::task_manager::task::ITask>& Task() const { return task_; }
 
     void Configure(const Field& scenario) override;
+    std::vector<std::string_view> StepKinds() const override { return {"change", "product"}; }
     Effect Read(const Field& step) override;
     void ReleaseModuleObjects() override;
 

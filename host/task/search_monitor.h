@@ -18,6 +18,7 @@ public:
     qor::ResultCode Subscribe(const wd::PrincipalId& user, Receiver* receiver) override;
     qor::ResultCode Unsubscribe(const wd::PrincipalId& user, Receiver* receiver) override;
 
+    std::vector<std::string_view> StepKinds() const override { return {"search"}; }
     Effect Read(const Field& step) override;
     void ReleaseModuleObjects() override;
 

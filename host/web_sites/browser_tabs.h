@@ -49,6 +49,7 @@ public:
     qor::ResultCode Unsubscribe(const wd::PrincipalId& user, Receiver* receiver) override;
     qor::ResultCode Publish(const web_activity::RestrictionIgnoringEvent* event) override;
 
+    std::vector<std::string_view> StepKinds() const override { return {"visit", "closeTab"}; }
     Effect Read(const Field& step) override;
     void ReleaseModuleObjects() override;
 

@@ -24,6 +24,7 @@ public:
     qor::ResultCode OnAccessDenied(const site_control::WebSiteAccessDeniedEvent* event) override;
     qor::ResultCode Resolve(site_control::WebSiteAccessRequest* request) override;
 
+    std::vector<std::string_view> StepKinds() const override { return {"grant"}; }
     Effect Read(const Field& step) override;
 
     /// Runs before each request is answered. Set before other threads run.

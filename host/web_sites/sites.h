@@ -30,6 +30,7 @@ public:
     explicit Sites(Host&) {}
 
     void Configure(const Field& scenario) override;
+    std::vector<std::string_view> StepKinds() const override { return {"sites"}; }
     Effect Read(const Field& step) override;
 
     /// Replaces what was known of that host name, however it is spelt, and with it of those below that have no entry of

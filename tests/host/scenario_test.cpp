@@ -27,7 +27,15 @@ TEST(Scenario, AComplaintNamesTheField) {
          ZonesAreChosen ? "steps[0].timeZone: no such time zone" : "steps[0].timeZone: cannot be moved here"},
         {mia + R"("steps": [{"at": "2023-02-29 10:00:00"}]})", "steps[0].at: must be a time"},
         {mia + R"("steps": [{"change": {"users": {"mia": {"x": 1}}}}]})",
-         "steps[0].change.users.mia.x: is not a field"}};
+         "steps[0].change.users.mia.x: is not a field"},
+        {mia + R"("steps": [{"setClock": "2106-01-01 00:00:00"}]})",
+         "steps[0].setClock: is not a time that the product's clock can hold"},
+        {R"({"users": {"mia": {"sid": "S-1-5-21-1-2-3-1001", "sid": "S-1-5-21-1-2-3-1002"}}})",
+         "users.mia.sid: is given twice"},
+        {mia + R"("steps": [{}, {"at": "10:00:00", "logOn": "mia", "at": "11:00:00"}]})",
+         "steps[1].at: is given twice"},
+        {mia + R"("steps": [[], {"update": {"a.xms": {"xml": "<a/>"}, "a.xms": false}}]})",
+         "steps[1].update.a.xms: is given twice"}};
     for (const auto& row : cases) {
         Host host(wd::Module);
         const auto play = [&] { Player(host).PlayAll(Field::Parse(row.first), [] {}); };
@@ -37,6 +45,20 @@ TEST(Scenario, AComplaintNamesTheField) {
             EXPECT_NO_THROW(play()) << row.first;
         }
     }
+}
+
+/// A user whom a change removes may be named again once another change has put it back, with its SID: its session
+/// went on meanwhile.
+TEST(Scenario, NamesAUserAgainThatAChangePutsBack) {
+    Host host(wd::Module);
+    std::vector<std::string> lines;
+    EXPECT_TRUE(Player(host).PlayAll(
+        Field::Parse(R"({"start": "2024-03-04 15:00:00", "users": {"mia": {"sid": "S-1-5-21-1-2-3-1001"}},
+                         "steps": [{"logOn": "mia"}, {"at": "15:01:00", "change": {"users": {"mia": null}}},
+                                   {"at": "15:02:00", "change": {"users": {"mia": {"sid": "S-1-5-21-1-2-3-1001"}}}},
+                                   {"at": "15:03:00", "logOff": "mia"}]})"),
+        [&] { std::ranges::move(host.transcript.TakeTexts(), std::back_inserter(lines)); }));
+    EXPECT_THAT(lines, testing::Contains("15:03:00 mia logs off")) << testing::PrintToString(lines);
 }
 
 using Product = tests::ScenarioTest;

@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/zone_file.h"
+
 // The C library has no rules to show, only local times. Each year's rule is found by watching the clocks change
 // around that year, and fitting to what was seen the one pair of changes that a rule can hold, as Windows does with
 // its rules for single years: a year with one change begins or ends in the period that it does not change into.
@@ -349,24 +351,34 @@ bool IsZoneName(std::string_view name) {
     return true;
 }
 
-/// Whether `path` is a zone file: a regular file that begins with the zone file's magic. The path may pass through
-/// links, as the C library's does, for the system's folder links zones and folders of zones to one another ("UTC" to
-/// "Etc/UTC", "posix/Europe" to "../Europe"); whatever they lead to is a zone file or refused, wherever it lies. Only
-/// a file that `stat` found regular is opened, and that without waiting, so that a FIFO put in its place meanwhile
-/// cannot hold the call; what was opened must be what was looked at.
+/// Reads the whole of `file`, of `size` bytes.
+bool ReadAll(int file, std::string& content, off_t size) {
+    content.resize(static_cast<size_t>(size));
+    for (size_t done = 0; done < content.size();) {
+        const ssize_t read = pread(file, content.data() + done, content.size() - done, static_cast<off_t>(done));
+        if (read <= 0) return false;
+        done += static_cast<size_t>(read);
+    }
+    return true;
+}
+
+/// Whether `path` is a whole zone file. The path may pass through links, as the C library's does, for the system's
+/// folder links zones and folders of zones to one another ("UTC" to "Etc/UTC", "posix/Europe" to "../Europe");
+/// whatever they lead to is a zone file or refused, wherever it lies. Only a file that `stat` found regular is
+/// opened, and that without waiting, so that a FIFO put in its place meanwhile cannot hold the call; what was opened
+/// must be what was looked at. A zone file has a few kilobytes: one of more than `Largest` is not read.
 bool IsZoneFile(const std::string& path) {
+    constexpr off_t Largest = 1 << 20;
     struct stat looked {};
     if (stat(path.c_str(), &looked) != 0 || !S_ISREG(looked.st_mode)) return false;
     const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (file < 0) return false;
-    constexpr std::string_view Magic = "TZif";
-    std::array<char, Magic.size()> start{};
     struct stat opened {};
-    const bool isZone = fstat(file, &opened) == 0 && opened.st_dev == looked.st_dev && opened.st_ino == looked.st_ino &&
-                        pread(file, start.data(), start.size(), 0) == static_cast<ssize_t>(start.size()) &&
-                        std::string_view(start.data(), start.size()) == Magic;
+    std::string content;
+    const bool isRead = fstat(file, &opened) == 0 && opened.st_dev == looked.st_dev && opened.st_ino == looked.st_ino &&
+                        opened.st_size <= Largest && ReadAll(file, content, opened.st_size);
     close(file);
-    return isZone;
+    return isRead && IsWholeZoneFile(content);
 }
 
 }  // namespace
@@ -398,8 +410,10 @@ Error native::QueryTimeZone(uint16_t year, TimeZoneRules& rules) {
 }
 
 Error SelectTimeZone(const std::string& name) {
-    // The C library would take a name that is no zone for a rule written out, and then for UTC, and say nothing; and
-    // it opens whatever the name reaches, where a FIFO would hold it for good.
+    // The C library would take a name that is no zone for a rule written out, and then for UTC, and say nothing, as it
+    // would a zone file that is cut short or corrupt; and it opens whatever the name reaches, where a FIFO would hold
+    // it for good. It opens the file again itself: one who can write the zone folder can still change the file between
+    // the two.
     if (!IsZoneName(name) || !IsZoneFile(std::string(ZoneFolder()).append("/").append(name)))
         return error::InvalidParameter;
     if (setenv("TZ", name.c_str(), 1) != 0) return error::GeneralFailure;

@@ -32,6 +32,11 @@ TEST(SelectTimeZone, RefusesANameThatIsNoZone) {
     zones.Link("Folders", "Folder");
     zones.Text("zone.tab", "DE\t+5230+01322\tEurope/Berlin\n");
     zones.Copy("Region/Berlin", "Europe/Berlin");
+    const std::string berlin = ZoneFolder::Read("Europe/Berlin");
+    zones.Text("Cut/Berlin", berlin.substr(0, berlin.size() - 1));
+    zones.Text("Cut/Magic", berlin.substr(0, 4));
+    zones.Text("Cut/Corrupt", berlin.substr(0, 32) + std::string(4, '\xff') + berlin.substr(36));
+    zones.Text("EST5", berlin.substr(0, 44));  // the C library would apply the rule that the name writes out
 
     const struct {
         std::string name;
@@ -59,6 +64,10 @@ TEST(SelectTimeZone, RefusesANameThatIsNoZone) {
         {"zone.tab", true},                            // a table
         {"Asia/Tokyo", true},                          // a zone of the system's folder, which this one lacks
         {"Region/../Region/Berlin", true},             // its own zone, but through ".."
+        {"Cut/Berlin", true},                          // a zone cut short by a byte
+        {"Cut/Magic", true},                           // cut to the first four bytes
+        {"Cut/Corrupt", true},                         // with more transitions than the file holds
+        {"EST5", true},                                // a rule's name, on a zone's header alone
     };
     ASSERT_EQ(SelectTimeZone("Asia/Kolkata"), error::None);
     for (const auto& [name, inOwnFolder] : cases) {
@@ -78,6 +87,7 @@ TEST(SelectTimeZone, TakesAZoneOfTheFolderThatTheCLibraryReads) {
     zones.Copy("Region/Berlin", "Europe/Berlin");
     zones.Link("Linked", "Region/Berlin");
     zones.Link("Older/Region", "../Region");
+    zones.Copy("EST5", "Europe/Berlin");
 
     const struct {
         std::string name;
@@ -86,7 +96,7 @@ TEST(SelectTimeZone, TakesAZoneOfTheFolderThatTheCLibraryReads) {
     } cases[] = {
         {"Europe/Berlin", false, -60},      {"Etc/GMT+12", false, 720},   {"UTC", false, 0},
         {"Asia/Kolkata", false, -330},      {"Region/Berlin", true, -60}, {"Linked", true, -60},
-        {"Older/Region/Berlin", true, -60},
+        {"Older/Region/Berlin", true, -60}, {"EST5", true, -60},  // the file's zone, not the rule's
     };
     for (const auto& [name, inOwnFolder, winterBias] : cases) {
         ASSERT_EQ(SelectTimeZone("Pacific/Kiritimati"), error::None);

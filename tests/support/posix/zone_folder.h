@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -35,6 +36,12 @@ public:
     ZoneFolder& operator=(const ZoneFolder&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
+
+    /// The bytes of one of the system's zones.
+    static std::string Read(const std::string& systemZone) {
+        std::ifstream file(std::filesystem::path(System) / systemZone, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
 
     /// The name by which the system's zone folder reaches `name` in this one, through "..".
     std::string FromSystem(const std::string& name) const { return SystemToRoot + (path_ / name).string(); }
