@@ -186,21 +186,14 @@ private:
             << "computer time failed open";
     }
 
-    /// Where the product could not start, it starts again. A start of the task after one that failed is whole, with no
-    /// stop between them. One that finds the task started is refused, and changes nothing: then what failed was a
-    /// control that the host drives, and the host stops and starts them all. A task that could not be made is made at
-    /// the next start.
+    /// Where the product could not start, it starts again through the host, with no stop between the two starts. A
+    /// start of the task after one that failed is whole. Where what failed was a control that the host drives, the
+    /// task's start stands and the host starts its controls again. A task that could not be made is made then.
     void StartAgain() {
         host::Product& product = host.Get<host::Product>();
-        const auto& task = product.Task();
-        const qor::ResultCode again = task ? task->Start() : qor::result::NotInitialized;
-        hasTaskStartFailed = again != qor::result::AlreadyDone;
-        if (task && again != qor::result::AlreadyDone) {
-            ASSERT_EQ(again, qor::result::Ok);
-        } else {
-            product.Stop();
-            ASSERT_EQ(product.Start(), qor::result::Ok);
-        }
+        hasTaskStartFailed = !product.IsTaskStarted();
+        ASSERT_EQ(product.Start(), qor::result::Ok);
+        ASSERT_TRUE(product.IsTaskStarted());
     }
 
     /// A black-listed application may never run, so it is never warned of as one found running when control began.

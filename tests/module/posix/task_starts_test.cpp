@@ -123,12 +123,14 @@ TEST_F(TaskStarts, AnOddAnswerOfSessionEventsThatTellLeavesControlWhole) {
     EXPECT_EQ(StopAndReadUsage(), std::pair(360u, 360u));
 }
 
-/// With no `Stop` between them.
+/// With no `Stop` between them, as a scenario plays it: the host's second start reaches the task.
 TEST_F(AfterAFailedStart, ASecondStartJudgesWhatItFindsAsStarted) {
     Begin([&] {
-        EXPECT_EQ(product.Task()->Start(), Ok);
-        return Lines();
+        const Lines started = Play(R"({"product": "start"})");
+        EXPECT_THAT(started, Contains("15:01:00 product starts"));
+        return started;
     });
+    EXPECT_TRUE(product.IsTaskStarted());
     EXPECT_EQ(StopAndReadUsage().second, 60u);
 }
 
@@ -137,8 +139,9 @@ TEST_F(TaskStarts, AStartAfterAFailedOneIsWhole) {
     sessions.events.FailWith(qor::result::AccessDenied);
     ASSERT_NE(product.Start(), Ok);
     sessions.events.FailWith(Ok);
-    ASSERT_EQ(product.Task()->Start(), Ok);
+    ASSERT_EQ(product.Start(), Ok);
     EXPECT_EQ(product.Task()->Start(), qor::result::AlreadyDone);
+    EXPECT_EQ(product.Start(), qor::result::AlreadyDone);
 
     const Lines day = Play(R"([{"logOn": "mia"}, {"user": "mia", "launch": "kart"}, {"at": "15:05:30"},
                                {"user": "mia", "launch": "poker"}, {"at": "15:06:00"}])");
@@ -156,7 +159,7 @@ TEST_F(TaskStarts, AStartAfterAFailedOneKeepsWhatTheFailedOneCounted) {
     ASSERT_NE(product.Start(), Ok);
     sessions.events.FailWith(Ok);
     Play(R"([{"user": "mia", "launch": "kart"}, {"at": "15:05:30"}])");
-    ASSERT_EQ(product.Task()->Start(), Ok);
+    ASSERT_EQ(product.Start(), Ok);
 
     const Lines after = Play(R"([{"user": "mia", "launch": "poker"}, {"at": "15:06:00"}])");
     EXPECT_THAT(after, Contains("15:05:30 mia poker is blocked (black list)"));
