@@ -9,9 +9,11 @@ namespace {
 using namespace parental_control;
 using qor::result::Ok;
 using testing::Contains;
+using testing::ElementsAre;
 using testing::EndsWith;
 using testing::HasSubstr;
 using testing::Not;
+using testing::StartsWith;
 using tests::Lines;
 
 /// Mia may not play poker, and may play kart for less than eight minutes a day: its final warning comes after five
@@ -132,6 +134,21 @@ TEST_F(AfterAFailedStart, ASecondStartJudgesWhatItFindsAsStarted) {
     });
     EXPECT_TRUE(product.IsTaskStarted());
     EXPECT_EQ(StopAndReadUsage().second, 60u);
+}
+
+/// The start after the failed one cannot save what the failed one counted, and answers that failure with every control
+/// stopped. The next one is still a start after a failed one: poker, which ran unwatched, is judged as started.
+TEST_F(AfterAFailedStart, AStartThatCannotSaveLeavesTheNextOneLate) {
+    host::Records::Store& store = host.Get<host::Records>().store;
+    Begin([&] {
+        store.FailWith(qor::result::AccessDenied);
+        Lines day = Play(R"({"product": "start"})");
+        EXPECT_THAT(day, ElementsAre(StartsWith("15:01:00 product starts  ->  ")));
+        store.FailWith(Ok);
+        std::ranges::move(Play(R"([{"at": "15:01:30"}, {"product": "start"}])"), std::back_inserter(day));
+        return day;
+    });
+    EXPECT_EQ(StopAndReadUsage().second, 30u);
 }
 
 /// After a failed start and a whole one, every limit holds, and the day is counted once: from mia's logon to the stop.
