@@ -3,7 +3,8 @@
 
 namespace {
 
-/// One periodic check of a child's running applications, each with a limit that is far off.
+/// One periodic check of a child's running applications, each with a limit that is far off, beside processes of the
+/// system's whose owner cannot be read, which each check looks at again.
 void ApplicationCheck(benchmark::State& state) {
     std::vector<std::string> names;
     std::string limits;
@@ -15,6 +16,11 @@ void ApplicationCheck(benchmark::State& state) {
         "users": {"mia": {"sid": "S-1-5-21-1-2-3-1001", "applications": {"limits": {)" +
                                   limits + "}}}}}");
     host::Host& host = product.host;
+    static const host::User system{.name = "system"};
+    for (int64_t i = 0; i < state.range(1); ++i) {
+        host.Get<host::Processes>().Launch(system,
+                                           host.Get<host::Catalogue>().GetApplication("service " + std::to_string(i)));
+    }
     product.sessions.LogOn(product.User("mia"));
     for (const std::string& name : names) {
         host.Get<host::Processes>().Launch(product.User("mia"), host.Get<host::Catalogue>().GetApplication(name));
@@ -29,9 +35,11 @@ void ApplicationCheck(benchmark::State& state) {
         host.clock.Advance(period);
     }
 }
-BENCHMARK(ApplicationCheck)->Arg(100)->Arg(1000);
+BENCHMARK(ApplicationCheck)->Args({100, 0})->Args({1000, 0})->Args({1000, 200});
 
-const bench::Ratio applications{"a periodic check, 1,000 running applications against 100", "ApplicationCheck/1000",
-                                "ApplicationCheck/100", bench::AtMost{13}};
+const bench::Ratio applications{"a periodic check, 1,000 running applications against 100", "ApplicationCheck/1000/0",
+                                "ApplicationCheck/100/0", bench::AtMost{13}};
+const bench::Ratio unreadable{"a periodic check, 1,000 applications beside 200 unreadable processes against none",
+                              "ApplicationCheck/1000/200", "ApplicationCheck/1000/0", bench::AtMost{1.2}};
 
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "api/application_usage_control/facade.h"
 #include "qor/object.h"
@@ -25,6 +27,12 @@ public:
     /// A service that fails is traced.
     void CheckActivity() const;
 
+    /// The users whose control has begun late, and who have had no whole look at what runs since: what it finds of
+    /// theirs may have started while control was due. Null for none.
+    std::shared_ptr<const std::vector<UserId>> LateUsers() const;
+    /// A whole look at what runs has been taken for them.
+    void EndLateness(const std::vector<UserId>& users);
+
     /// In the order of the users' ids.
     service::UserContexts GetContext() const;
 
@@ -33,6 +41,7 @@ private:
     struct User {
         Service service;
         service::ApplicationUsageControlContext keptContext;
+        bool isLate = false;  // begun late, and not looked at whole since
     };
 
     Service CreateServiceForUser(const UserId& userId, const service::ApplicationUsageControlSettings& settings,
