@@ -137,7 +137,7 @@ TEST_F(AfterAFailedStart, ASecondStartJudgesWhatItFindsAsStarted) {
 }
 
 /// The start after the failed one cannot save what the failed one counted, and answers that failure with every control
-/// stopped. The next one is still a start after a failed one: poker, which ran unwatched, is judged as started.
+/// stopped; the next one is still the start after a failed one.
 TEST_F(AfterAFailedStart, AStartThatCannotSaveLeavesTheNextOneLate) {
     host::Records::Store& store = host.Get<host::Records>().store;
     Begin([&] {
@@ -166,6 +166,26 @@ TEST_F(TaskStarts, AStartAfterAFailedOneIsWhole) {
     EXPECT_THAT(day, Contains("15:05:30 mia poker is blocked (black list)"));
     EXPECT_THAT(day, Contains(HasSubstr("mia kart: final warning, closes at")));
     EXPECT_EQ(StopAndReadUsage(), std::pair(360u, 360u));
+}
+
+/// A start whose checks cannot be scheduled leaves in force what it started before: poker is blocked at its launch,
+/// and mia's computer time is counted, at each saving of the day's usage, until the stop.
+TEST_F(TaskStarts, AStartWhoseChecksCannotBeScheduledStillJudgesLaunchesAndCountsComputerTime) {
+    Play(R"({"logOn": "mia"})");
+    host.tracer.SetLevel(qor::TraceLevel::Progress);
+    host.tracer.Divert([&](const host::Tracer::Record& record) {
+        if (record.text.find("Initializing rules checker") != record.text.npos) {
+            host.clock.timer.FailWith(qor::result::AccessDenied);
+        }
+    });
+    ASSERT_NE(product.Start(), Ok);
+    host.clock.timer.FailWith(Ok);
+    host.tracer.Divert({});
+
+    const Lines day = Play(R"([{"user": "mia", "launch": "kart"}, {"at": "15:05:30"},
+                               {"user": "mia", "launch": "poker"}, {"at": "15:09:00"}])");
+    EXPECT_THAT(day, Contains("15:05:30 mia poker is blocked (black list)"));
+    EXPECT_EQ(StopAndReadUsage().first, 540u);
 }
 
 /// Mia is at the computer when a start fails at its last step: what the failed start started counts her day, and a
