@@ -100,8 +100,10 @@ void InternetTime::OnSettings(const TaskSettings& settings) {
     if (running_) {
         qor::CheckResult(running_->manager->SetSettings(&users));
     } else if (!users.empty()) {
-        running_ = Launch(users);
+        // A control whose checks cannot be scheduled is not kept, so that the next start launches it whole.
+        Running launched = Launch(users);
         qor::CheckResult(host_.clock.timer.ScheduleRepeated(&check_, CheckPeriodMs));
+        running_ = std::move(launched);
     }
 }
 

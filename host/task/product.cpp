@@ -42,17 +42,24 @@ void Product::CreateTask() {
 }
 
 qor::ResultCode Product::Start() {
-    if (std::exchange(isRunning_, true)) return qor::result::AlreadyDone;
-    return Broadcast(
+    if (state_ == State::Started) return qor::result::AlreadyDone;
+    state_ = State::StartFailed;  // until every part has answered
+    const qor::ResultCode answer = Broadcast(
         [&] {
+            if (isTaskStarted_) return qor::result::Ok;
             if (!task_) CreateTask();
-            return task_->Start();
+            const qor::ResultCode started = task_->Start();
+            isTaskStarted_ = qor::Succeeded(started);
+            return started;
         },
         [&](Feature& feature) { feature.OnStart(settings_); });
+    if (qor::Succeeded(answer)) state_ = State::Started;
+    return answer;
 }
 
 qor::ResultCode Product::Stop() {
-    const bool wasRunning = std::exchange(isRunning_, false);
+    const bool wasRunning = std::exchange(state_, State::Stopped) != State::Stopped;
+    isTaskStarted_ = false;
     return Broadcast([&] { return task_ ? task_->Stop() : qor::result::Ok; },
                      [&](Feature& feature) {
                          if (wasRunning) feature.OnStop();
@@ -66,7 +73,7 @@ qor::ResultCode Product::SetSettings(TaskSettings settings) {
             return task_ ? qor::query_interface_cast<ITaskSettings>(task_)->SetSettings(settings_) : qor::result::Ok;
         },
         [&](Feature& feature) {
-            if (isRunning_) feature.OnSettings(settings_);
+            if (state_ != State::Stopped) feature.OnSettings(settings_);
         });
 }
 
@@ -116,7 +123,8 @@ void Product::Play(Command command) {
 
 void Product::ReleaseModuleObjects() {
     task_.reset();
-    isRunning_ = false;
+    state_ = State::Stopped;
+    isTaskStarted_ = false;
 }
 
 }  // namespace host

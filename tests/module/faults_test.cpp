@@ -1,5 +1,7 @@
 #include "api/processes.h"
 #include "api/web_site_control/categorizer.h"
+#include "host/desktop/catalogue.h"
+#include "host/desktop/sessions.h"
 #include "host/social_networks/social_networks.h"
 #include "host/task/records.h"
 #include "tests/module/family.h"
@@ -186,21 +188,14 @@ private:
             << "computer time failed open";
     }
 
-    /// Where the product could not start, it starts again. A start of the task after one that failed is whole, with no
-    /// stop between them. One that finds the task started is refused, and changes nothing: then what failed was a
-    /// control that the host drives, and the host stops and starts them all. A task that could not be made is made at
-    /// the next start.
+    /// Where the product could not start, it starts again through the host, with no stop between the two starts. A
+    /// start of the task after one that failed is whole. Where what failed was a control that the host drives, the
+    /// task's start stands and the host starts its controls again. A task that could not be made is made then.
     void StartAgain() {
         host::Product& product = host.Get<host::Product>();
-        const auto& task = product.Task();
-        const qor::ResultCode again = task ? task->Start() : qor::result::NotInitialized;
-        hasTaskStartFailed = again != qor::result::AlreadyDone;
-        if (task && again != qor::result::AlreadyDone) {
-            ASSERT_EQ(again, qor::result::Ok);
-        } else {
-            product.Stop();
-            ASSERT_EQ(product.Start(), qor::result::Ok);
-        }
+        hasTaskStartFailed = !product.IsTaskStarted();
+        ASSERT_EQ(product.Start(), qor::result::Ok);
+        ASSERT_TRUE(product.IsTaskStarted());
     }
 
     /// A black-listed application may never run, so it is never warned of as one found running when control began.
@@ -308,6 +303,95 @@ TEST_P(EachOperatorNewFailsInTurn, AndNothingIsLost) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, EachOperatorNewFailsInTurn,
                          testing::Range<size_t>(0, EachOperatorNewFailsInTurn::Shards));
+
+/// Mia plays poker, which she may not, and kart, which she may for four minutes a day, unwatched: while the product is
+/// stopped, or after a start that could not subscribe to logons, which did not hear hers. Then the product starts, and
+/// finds them running.
+class UnwatchedGames {
+public:
+    explicit UnwatchedGames(bool afterFailedStart) : host(tests::LoadedModule()), afterFailedStart_(afterFailedStart) {
+        player_.Configure(host::Field::Parse(R"({"start": "2024-03-04 15:00:00",
+            "users": {"mia": {"sid": "S-1-5-21-1-2-3-1001",
+                              "applications": {"blackList": "poker", "limits": {"kart": {"dayLimit": 240}}}}}})"));
+        if (afterFailedStart) {
+            host::Sessions& sessions = host.Get<host::Sessions>();
+            sessions.events.FailWith(qor::result::AccessDenied);
+            EXPECT_NE(product.Start(), qor::result::Ok);
+            sessions.events.FailWith(qor::result::Ok);
+            Play(R"({"logOn": "mia"})");
+        } else {
+            EXPECT_EQ(product.Start(), qor::result::Ok);
+            Play(R"([{"logOn": "mia"}, {"product": "stop"}])");
+        }
+        Play(R"([{"user": "mia", "launch": "poker"}, {"user": "mia", "launch": "kart"}])");
+    }
+
+    /// However the start went, a start that answered `Ok`, or the one that follows a failed start through the host,
+    /// ends poker and counts kart: its limit comes, and the day's four minutes are stored. Poker, which may have been
+    /// started after a failed start, is not given the notice of a game found running then.
+    void ExpectGamesControlled() {
+        const std::vector<std::string> day = Play(R"({"at": "15:10:00"})");
+        EXPECT_THAT(day, testing::Contains(testing::EndsWith("mia poker is terminated")));
+        if (afterFailedStart_) {
+            EXPECT_THAT(day, testing::Not(testing::Contains(testing::HasSubstr("poker: final warning"))));
+        }
+        EXPECT_THAT(day, testing::Contains(testing::EndsWith("mia kart is terminated")));
+        EXPECT_EQ(product.Stop(), qor::result::Ok);
+        const TaskContext stored = host.Get<host::Records>().StoredContext();
+        ASSERT_EQ(stored.applicationControlContext.size(), 1u);
+        const qor::Hash16 kart = host.Get<host::Catalogue>().GetApplication("kart").hash;
+        EXPECT_THAT(stored.applicationControlContext[0].applications,
+                    testing::Contains(testing::AllOf(testing::Field(&ApplicationUsageContext::appId, kart),
+                                                     testing::Field(&ApplicationUsageContext::usedTime, 240u))));
+    }
+
+    host::Host host;
+    host::Player player_{host};
+    host::Product& product = host.Get<host::Product>();
+
+private:
+    std::vector<std::string> Play(std::string_view steps) {
+        for (const host::Field& step : host::Field::Parse(steps).Items()) player_.Play(step);
+        return host.transcript.TakeTexts();
+    }
+
+    const bool afterFailedStart_;
+};
+
+/// A start of a product that is stopped, and a start after a failed one.
+struct EachOperatorNewOfAStartAmongUnwatchedGamesFailsInTurn : testing::TestWithParam<bool> {};
+
+TEST_P(EachOperatorNewOfAStartAmongUnwatchedGamesFailsInTurn, AndTheGamesAreControlled) {
+    size_t requests = 0;
+    {
+        UnwatchedGames undisturbed(GetParam());
+        const tests::ModuleAllocations counted;
+        ASSERT_EQ(undisturbed.product.Start(), qor::result::Ok);
+        requests = counted.Requests();
+    }
+    ASSERT_GT(requests, 50u);
+    size_t failedStarts = 0;
+    for (size_t failing = 1; failing <= requests && !HasFailure(); ++failing) {
+        SCOPED_TRACE(testing::Message() << "operator new " << failing << " of " << requests);
+        UnwatchedGames games(GetParam());
+        std::optional<tests::ModuleAllocations> refusing(std::in_place, failing);
+        const qor::ResultCode started = games.product.Start();
+        refusing.reset();
+        if (qor::Failed(started)) {
+            ++failedStarts;
+            ASSERT_EQ(games.product.Start(), qor::result::Ok);
+        }
+        games.ExpectGamesControlled();
+        games.host.ReleaseModuleObjects();
+        EXPECT_TRUE(games.host.IsModuleIdle()) << testing::PrintToString(games.host.IdleFaults());
+    }
+    std::cout << "[          ] " << requests << " runs, " << failedStarts << " of them with a failed start\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, EachOperatorNewOfAStartAmongUnwatchedGamesFailsInTurn, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "AfterAFailedStart" : "WhileStopped";
+                         });
 #endif
 
 TEST(Faults, EachServiceIsAbsentAndThenFailsInTurn) {

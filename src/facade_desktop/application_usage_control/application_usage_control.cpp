@@ -1,5 +1,6 @@
 #include "facade_desktop/application_usage_control/application_usage_control.h"
 
+#include <list>
 #include <vector>
 
 #include "facade_desktop/application_usage_control/filtered_process_enumerator.h"
@@ -67,6 +68,7 @@ public:
     qor::ResultCode CheckActivity() override {
         return Boundary([&] {
             RetryStarts();
+            LookAgain();
             services_.CheckActivity();
         });
     }
@@ -99,9 +101,42 @@ private:
     std::optional<ApplicationInfo> Identify(IProcess& process, const char* event, bool quietly = false) const;
     qor::ResultCode NotifyServiceAboutStop(const StoppedProcessInfo& stopped) const noexcept;
 
+    /// The users whose control had begun late, with no whole look at what runs since, when a look began: what it finds
+    /// of theirs may have started while control was due, and is judged as started. Null for none.
+    using LateUsers = std::shared_ptr<const std::vector<UserId>>;
+    static bool IsAmong(const LateUsers& users, const UserId& userId) {
+        return users && std::ranges::count(*users, userId) != 0;
+    }
+
+    /// A process that a look at what runs could not judge. Each later look judges it as the first that met it late
+    /// would have, and else as its own.
+    struct Unjudged {
+        ProcessPtr process;
+        std::optional<uint32_t> processId;  // none while it cannot be read
+        LateUsers lateUsers;
+    };
+    /// By the object, or by the id while the process that had it runs: a host may hand out a process in a new object.
+    static bool IsSameProcess(const Unjudged& remembered, const IProcess& process, std::optional<uint32_t> processId);
+
+    /// Nodes, so that what a look could not judge passes from one list to another with no request for memory.
+    using UnjudgedList = std::list<Unjudged>;
+
+    /// One look at every process that runs.
+    struct Look {
+        LateUsers lateUsers;
+        std::vector<Unjudged> metLate;  // what earlier looks could not judge, and met late
+        UnjudgedList unjudged;
+
+        const Unjudged* FindMetLate(IProcess& process, std::optional<uint32_t> processId) const;
+    };
+
     void NotifyAllServicesAboutExistProcesses();
-    void Scan(IEnumProcesses& processes);
-    void Detect(IProcess& process);
+    void ScanAll(Look& look);
+    void Scan(IEnumProcesses& processes, Look& look);
+    bool Detect(IProcess& process, const Look& look, bool isRetry = false);
+    static void Remember(UnjudgedList& unjudged, Unjudged process);
+    static void Remember(UnjudgedList& unjudged, UnjudgedList& from, UnjudgedList::iterator process) noexcept;
+    void LookAgain();
     void BeginScan();
     void EndScan() noexcept;
     bool DeferDuringScan(const StoppedProcessInfo& stopped);
@@ -133,6 +168,15 @@ private:
     qor::sync::CriticalSection postponedLock_;
     std::vector<ProcessPtr> postponedStarts_;
     qor::LastingFailure postponedFailure_;
+
+    // Processes that the last look at what runs could not judge, as when their owner could not be read: each check
+    // looks at them again until it judges them or they end. One whose owner can never be read, as the system's own,
+    // costs a read of its owner at each check; the failures of that read are not traced again. The looks that have
+    // completed are counted, so that a check knows whether one has replaced what it took.
+    qor::sync::CriticalSection unjudgedLock_;
+    UnjudgedList unjudged_;
+    uint64_t completedLooks_ = 0;
+    qor::LastingFailure unjudgedFailure_;
 };
 
 // Start and stop
@@ -363,14 +407,36 @@ qor::ResultCode ApplicationUsageControl::NotifyServiceAboutStop(const StoppedPro
 
 // Processes that run already
 
+/// What a look that completes could not judge replaces what the last one left: it has looked at every process again.
 void ApplicationUsageControl::NotifyAllServicesAboutExistProcesses() {
     BeginScan();
     const qor::ScopeExit end([&] { EndScan(); });
+    Look look{.lateUsers = services_.LateUsers()};
+    {
+        const qor::sync::LockGuard guard(unjudgedLock_);
+        for (const Unjudged& remembered : unjudged_) {
+            if (remembered.lateUsers) look.metLate.push_back(remembered);
+        }
+    }
+    try {
+        ScanAll(look);
+    } catch (...) {
+        const qor::sync::LockGuard guard(unjudgedLock_);
+        while (!look.unjudged.empty()) Remember(unjudged_, look.unjudged, look.unjudged.begin());
+        throw;
+    }
+    // What it met of the late users' it has judged as started, or remembers as met late.
+    if (look.lateUsers) services_.EndLateness(*look.lateUsers);
+    const qor::sync::LockGuard guard(unjudgedLock_);
+    unjudged_ = std::move(look.unjudged);
+    ++completedLooks_;
+}
 
+void ApplicationUsageControl::ScanAll(Look& look) {
     QOR_TRACE(Tracer(), Progress) << ScanName << " Creating process enumerator";
     const auto all = qor::Fetch(*processMonitor_, &IProcessMonitor::EnumerateProcesses);
     QOR_TRACE(Tracer(), Progress) << ScanName << " Enumerator created";
-    if (!useAppUsageEvents_) return Scan(*all);
+    if (!useAppUsageEvents_) return Scan(*all, look);
 
     QOR_TRACE(Tracer(), Progress) << ScanName << " Creating enumerator for processes, supporting activation";
     qor::objptr_t<IEnumProcesses> activated;
@@ -378,10 +444,10 @@ void ApplicationUsageControl::NotifyAllServicesAboutExistProcesses() {
     if (qor::Failed(answer) || !activated) {
         // Each process is then reported as in use, which counts more time, never less.
         QOR_TRACE(Tracer(), Warning) << ScanName << " processes in front are unknown (" << answer << "), reporting all";
-        return Scan(*all);
+        return Scan(*all, look);
     }
     QOR_TRACE(Tracer(), Progress) << ScanName << " Enumerator created";
-    Scan(*activated);
+    Scan(*activated, look);
 
     // A process whose kind cannot be told is kept: to report it twice does no harm.
     auto isOther = [this](IProcess& process) noexcept {
@@ -389,38 +455,136 @@ void ApplicationUsageControl::NotifyAllServicesAboutExistProcesses() {
         Boundary([&] { isSupported = inspector_.IsProcessSupportedByUsageMonitor(process); });
         return !isSupported;
     };
-    Scan(*qor::CreateSimpleObject<FilteredProcessEnumerator<decltype(isOther)>>(all, isOther));
+    Scan(*qor::CreateSimpleObject<FilteredProcessEnumerator<decltype(isOther)>>(all, isOther), look);
 }
 
-void ApplicationUsageControl::Scan(IEnumProcesses& processes) {
-    for (ProcessPtr process; processes.Next(process.put()) == qor::result::Ok;) Detect(*process);
+void ApplicationUsageControl::Scan(IEnumProcesses& processes, Look& look) {
+    for (ProcessPtr process; processes.Next(process.put()) == qor::result::Ok;) {
+        if (Detect(*process, look)) continue;
+        std::optional<uint32_t> processId;
+        qor::Boundary(nullptr, [&] { processId = GetProcessId(*process); });
+        const Unjudged* metLate = look.FindMetLate(*process, processId);
+        Remember(look.unjudged, {process, processId, metLate ? metLate->lateUsers : look.lateUsers});
+    }
 }
 
-void ApplicationUsageControl::Detect(IProcess& process) {
+/// Whether the process needs no further look: it has been judged, has ended or is of nobody whom control covers.
+/// A retry is quiet where the process still cannot be judged, and judges it as the look that first met it would have.
+bool ApplicationUsageControl::Detect(IProcess& process, const Look& look, bool isRetry) {
     if (HasEnded(process)) {
         QOR_TRACE(Tracer(), Progress) << "Dead process detected, pid: " << GetProcessId(process) << " ignored";
-        return;
+        return true;
     }
     // A start that could not be handed on is handed on at the next check, as the start that it is: found by a scan, it
     // would pass for one that ran before control began.
-    if (IsStartPostponed(process)) return;
+    if (IsStartPostponed(process)) return true;
 
-    // A process whose owner cannot be read, as the system's own may be, is traced and does not end the scan.
-    UserServices::Service service;
-    Boundary([&] { service = services_.FindServiceForUser(helpers::ExtractUserIdFromProcess(process)); });
-    if (!service) return;
+    // A process whose owner cannot be read, as the system's own may be, is traced and does not end the scan. A retry
+    // asks without raising, for the system's processes are asked at every check.
+    UserId userId;
+    const qor::ResultCode owner =
+        isRetry ? helpers::TryExtractUserIdFromProcess(process, userId)
+                : qor::Boundary(Tracer(), [&] { userId = helpers::ExtractUserIdFromProcess(process); });
+    if (qor::Failed(owner)) return false;
+    const UserServices::Service service = services_.FindServiceForUser(userId);
+    if (!service) return true;
 
-    const auto info = inspector_.BuildApplicationInfo(process);
+    const auto info = inspector_.BuildApplicationInfo(process, isRetry);
     if (!info) {
-        QOR_TRACE(Tracer(), Warning) << ScanName << " process " << PrintAddress(process)
-                                     << ", pid = " << GetProcessId(process) << " is skipped.";
-        return;
+        if (!isRetry) {
+            QOR_TRACE(Tracer(), Warning) << ScanName << " process " << PrintAddress(process)
+                                         << ", pid = " << GetProcessId(process) << " is skipped.";
+        }
+        return false;
     }
     QOR_TRACE(Tracer(), Progress) << " OnDetectApplication" << PrintIdentity(info->processId, info);
 
     // Its stop stays queued, for the process may have a session from before this scan.
-    if (IsStopDeferred(info->processId)) return;
-    qor::CheckResult(mayMissStarts_ ? service->OnActivateApplication(*info) : service->OnDetectApplication(*info));
+    if (IsStopDeferred(info->processId)) return true;
+    const Unjudged* metLate = look.metLate.empty() ? nullptr : look.FindMetLate(process, info->processId);
+    const bool isLate = IsAmong(metLate ? metLate->lateUsers : look.lateUsers, userId);
+    qor::CheckResult(mayMissStarts_ || isLate ? service->OnActivateApplication(*info)
+                                              : service->OnDetectApplication(*info));
+    return true;
+}
+
+bool ApplicationUsageControl::IsSameProcess(const Unjudged& remembered, const IProcess& process,
+                                            std::optional<uint32_t> processId) {
+    if (remembered.process.get() == &process) return true;
+    return processId && remembered.processId == processId && !HasEnded(*remembered.process);
+}
+
+auto ApplicationUsageControl::Look::FindMetLate(IProcess& process, std::optional<uint32_t> processId) const
+    -> const Unjudged* {
+    const auto met = std::ranges::find_if(
+        metLate, [&](const Unjudged& remembered) { return IsSameProcess(remembered, process, processId); });
+    return met != metLate.end() ? &*met : nullptr;
+}
+
+/// A process is remembered once, as the newer look met it, and late where an earlier look met it late.
+void ApplicationUsageControl::Remember(UnjudgedList& unjudged, Unjudged process) {
+    UnjudgedList one;
+    one.push_back(std::move(process));
+    Remember(unjudged, one, one.begin());
+}
+
+void ApplicationUsageControl::Remember(UnjudgedList& unjudged, UnjudgedList& from,
+                                       UnjudgedList::iterator process) noexcept {
+    const auto same = std::ranges::find_if(unjudged, [&](const Unjudged& remembered) {
+        return IsSameProcess(remembered, *process->process, process->processId);
+    });
+    if (same != unjudged.end()) {
+        if (same->lateUsers) process->lateUsers = same->lateUsers;
+        *same = std::move(*process);
+        from.erase(process);
+    } else {
+        unjudged.splice(unjudged.end(), from, process);
+    }
+}
+
+/// As a scan does, it holds back the stops that come meanwhile, which could otherwise overtake the report. A scan
+/// that completes meanwhile has looked at every process again, and has the last word.
+void ApplicationUsageControl::LookAgain() {
+    UnjudgedList unjudged;
+    uint64_t completedLooks = 0;
+    {
+        const qor::sync::LockGuard guard(unjudgedLock_);
+        if (unjudged_.empty()) return;
+        unjudged.swap(unjudged_);
+        completedLooks = completedLooks_;
+    }
+    BeginScan();
+    const qor::ScopeExit end([&] { EndScan(); });
+    bool hasFailed = false;
+    std::erase_if(unjudged, [&](const Unjudged& process) {
+        try {
+            if (!Detect(*process.process, Look{.lateUsers = process.lateUsers}, /*isRetry=*/true)) return false;
+            QOR_TRACE(Tracer(), Progress)
+                << "Process " << PrintAddress(*process.process) << ", which could not be judged, needs no further look";
+            return true;
+        } catch (...) {
+            hasFailed = true;
+            unjudgedFailure_.TraceCurrentExceptionToResult(Tracer());
+            return false;
+        }
+    });
+    if (!hasFailed) unjudgedFailure_.End();
+
+    const qor::sync::LockGuard guard(unjudgedLock_);
+    if (completedLooks_ != completedLooks) return;
+    // Where a look that failed meanwhile met it too, that look's entry stays, late where this one was.
+    while (!unjudged.empty()) {
+        const Unjudged& process = unjudged.front();
+        const auto seen = std::ranges::find_if(unjudged_, [&](const Unjudged& remembered) {
+            return IsSameProcess(remembered, *process.process, process.processId);
+        });
+        if (seen == unjudged_.end()) {
+            unjudged_.splice(unjudged_.end(), unjudged, unjudged.begin());
+            continue;
+        }
+        if (process.lateUsers) seen->lateUsers = process.lateUsers;
+        unjudged.pop_front();
+    }
 }
 
 void ApplicationUsageControl::BeginScan() {

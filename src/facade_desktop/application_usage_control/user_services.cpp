@@ -61,7 +61,7 @@ void UserServices::SetSettings(const ApplicationUsageSettings& settings) {
             qor::ScopeExit late([&] { user.keptContext.beginsLate = true; });
             service::ApplicationUsageControlContext context = KeptContext(user);
             context.beginsLate |= entry.beginsLate;
-            user = {CreateServiceForUser(entry.userId, converted, context), {}};
+            user = {CreateServiceForUser(entry.userId, converted, context), {}, {}, context.beginsLate};
             late.Dismiss();
         }
     }
@@ -114,6 +114,22 @@ void UserServices::CheckActivity() const {
         if (qor::Failed(answer)) {
             QOR_TRACE(Tracer(), qor::TraceLevel::Warning) << "CheckActivity failed: " << answer;
         }
+    }
+}
+
+std::shared_ptr<const std::vector<UserId>> UserServices::LateUsers() const {
+    const qor::sync::LockGuard guard(lock_);
+    std::vector<UserId> late;
+    for (const auto& [userId, user] : users_) {
+        if (user.service && user.isLate) late.push_back(userId);
+    }
+    return late.empty() ? nullptr : std::make_shared<const std::vector<UserId>>(std::move(late));
+}
+
+void UserServices::EndLateness(const std::vector<UserId>& users) {
+    const qor::sync::LockGuard guard(lock_);
+    for (const UserId& userId : users) {
+        if (const auto found = users_.find(userId); found != users_.end()) found->second.isLate = false;
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "api/application_usage_control/facade.h"
 #include "internal/helpers/time_control/kept_host_times.h"
@@ -26,6 +28,12 @@ public:
     /// A service that fails is traced.
     void CheckActivity() const;
 
+    /// The users whose control has begun late, and who have had no whole look at what runs since: what it finds of
+    /// theirs may have started while control was due. Null for none.
+    std::shared_ptr<const std::vector<UserId>> LateUsers() const;
+    /// A whole look at what runs has been taken for them.
+    void EndLateness(const std::vector<UserId>& users);
+
     /// In the order of the users' ids.
     service::UserContexts GetContext() const;
 
@@ -35,6 +43,7 @@ private:
         Service service;
         service::ApplicationUsageControlContext keptContext;
         helpers::KeptHostTimes keptTimes;  // of `keptContext`
+        bool isLate = false;  // begun late, and not looked at whole since
     };
 
     User Kept(service::ApplicationUsageControlContext context) const;

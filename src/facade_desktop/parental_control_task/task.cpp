@@ -287,11 +287,11 @@ qor::ResultCode BrenmarTask::Start() {
             QOR_TRACE(Tracer(), Warning) << "BrenmarTask: the task has started already, a second start changes nothing";
             return qor::result::AlreadyDone;
         }
-        // Timers, session events and controls that a failed start left would go on beside the new ones.
+        // Timers, session events and controls that a failed start left would go on beside the new ones. Where this
+        // start fails before it starts anything, the next one stops again what is stopped, and begins late too.
         const bool isAfterFailedStart = lifecycle_ == Lifecycle::StartFailed;
         if (isAfterFailedStart) {
             QOR_TRACE(Tracer(), Warning) << "BrenmarTask: an earlier start failed, what it left is stopped first";
-            lifecycle_ = Lifecycle::Stopped;
             if (const qor::ResultCode stopped = StopControls(); qor::Failed(stopped)) return stopped;
         }
 

@@ -23,6 +23,9 @@ TEST_F(ApplicationThreads, ProcessesRaceWithSettingsTimersUpdatesAndStops) {
     host.transcript.Mute();
     host.tracer.SetLevel(qor::TraceLevel::Error);
     const uint32_t tomsSession = sessions.LogOn(User("tom"));
+    // The system's processes, whose owner cannot be read, are looked at again at each check.
+    static const host::User system{.name = "system"};
+    processes.Launch(system, App("service"));
     host::DataStorage& storage = host.Get<host::DataStorage>();
     {
         std::vector<std::jthread> threads;
@@ -35,6 +38,7 @@ TEST_F(ApplicationThreads, ProcessesRaceWithSettingsTimersUpdatesAndStops) {
                 }));
             }
         }
+        threads.push_back(Repeat([&] { processes.Quit(*processes.Launch(system, App("service"))); }));
         threads.push_back(Repeat([&] { host.clock.Advance(std::chrono::seconds(3)); }));
         threads.push_back(Repeat([&] { storage.Update({}); }));
         threads.push_back(Repeat([&] {
@@ -53,8 +57,10 @@ TEST_F(ApplicationThreads, ProcessesRaceWithSettingsTimersUpdatesAndStops) {
     }
     host.clock.RunPosted();
 
-    // Computer control may hear of the end of a session whose start came while the task was stopped.
-    EXPECT_THAT(Errors(), testing::Each(testing::StartsWith("CSessionList: DisonnectSession")));
+    // Computer control may hear of the end of a session whose start came while the task was stopped. The owner of the
+    // system's processes is no SID (0x80070539).
+    EXPECT_THAT(Errors(), testing::Each(testing::AnyOf(testing::StartsWith("CSessionList: DisonnectSession"),
+                                                       testing::HasSubstr("a call failed: 0x80070539"))));
 }
 
 TEST_F(ApplicationThreads, ASessionEventNeverBringsBackOlderSettings) {

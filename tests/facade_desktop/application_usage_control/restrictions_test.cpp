@@ -305,6 +305,59 @@ TEST_F(ApplicationRestrictions, AProcessWithoutAReadableOwnerHidesNoOther) {
     EXPECT_THAT(Until("10:15:00"), Contains("10:15:00 mia chess is terminated"));
 }
 
+/// Poker and chess run while the product is stopped. When it starts, the owner of poker cannot be read once: the next
+/// check judges poker as one found running, and chess is counted from the start.
+TEST_F(ApplicationRestrictions, AProcessWhoseOwnerCouldNotBeReadIsJudgedAtTheNextCheck) {
+    Begin(R"({"blackList": "poker", "limits": {"chess": {"dayLimit": 900}}})");
+    ASSERT_EQ(product.Stop(), qor::result::Ok);
+    Launch("10:00:00", "poker");
+    Launch("10:00:00");
+    FailAfterTrace(processes, "Enumerator created");
+    EXPECT_EQ(Play(R"({"product": "start"})"), (Lines{"10:00:00 product starts", "10:00:00 mia chess is in use"}));
+    host.tracer.Divert({});
+    EXPECT_EQ(Until("10:00:03"), Lines{"10:00:03 mia poker: final warning, closes at 10:02:03 (black list)"});
+    EXPECT_THAT(Until("10:20:00"),
+                testing::IsSupersetOf({"10:02:03 mia poker is terminated", "10:15:00 mia chess is terminated"}));
+    EXPECT_EQ(StoredSeconds(), 900u + 120u);  // and poker's two minutes of notice
+}
+
+/// Control cannot begin when she unlocks, and she starts poker meanwhile. When control begins at the next check, the
+/// owner of poker cannot be read, nor at the check after: once it can, poker is judged as the start that it was.
+TEST_F(ApplicationRestrictions, AProcessStartedWhileControlWasDueIsJudgedAsAStartOnceItsOwnerIsRead) {
+    Begin(R"({"blackList": "poker"})");
+    Play(R"({"at": "10:00:00", "lock": "mia"})");
+    processes.FailWith(qor::result::AccessDenied);  // the scan of the running processes, and so the facade
+    Play(R"({"unlock": "mia"})");
+    processes.FailWith(qor::result::Ok);
+    EXPECT_THAT(Launch("10:00:01", "poker"), IsEmpty());
+
+    host.tracer.SetLevel(qor::TraceLevel::Progress);
+    host.tracer.Divert([&](const host::Tracer::Record& record) {
+        if (record.text.find("Enumerator created") != record.text.npos) processes.FailWith(qor::result::AccessDenied);
+    });
+    EXPECT_THAT(Until("10:00:07"), IsEmpty());
+    processes.FailWith(qor::result::Ok);
+    host.tracer.Divert({});
+    EXPECT_EQ(Until("10:05:00"),
+              (Lines{"10:00:09 mia poker is blocked (black list)", "10:00:09 mia poker is terminated"}));
+}
+
+/// Tom is at the computer. Mia's unlock goes unheard, and she starts poker meanwhile. When her control begins at the
+/// next check, the running processes cannot be listed: poker is judged as a start when they can.
+TEST_F(ApplicationRestrictions, AControlBegunLateJudgesAsStartedWhatItsFirstWholeLookFinds) {
+    Begin(R"({"blackList": "poker"})");
+    Play(R"([{"logOn": "tom"}, {"at": "10:00:00", "lock": "mia"}])");
+    sessions.FailWith(qor::result::AccessDenied);
+    Play(R"({"unlock": "mia"})");
+    sessions.FailWith(qor::result::Ok);
+    EXPECT_THAT(Launch("10:00:01", "poker"), IsEmpty());
+    FailAfterTrace(processes, "Creating process enumerator");
+    EXPECT_THAT(Until("10:00:03"), IsEmpty());
+    host.tracer.Divert({});
+    EXPECT_EQ(Until("10:05:00"),
+              (Lines{"10:00:06 mia poker is blocked (black list)", "10:00:06 mia poker is terminated"}));
+}
+
 TEST_F(ApplicationRestrictions, WithUsageEventsOnlyTheTimeInFrontCounts) {
     Begin(R"({"limits": {"talk": {"dayLimit": 900}, "chess": {}}})",
           R"("start": "2024-01-08 09:59:00", "usageEvents": true)");

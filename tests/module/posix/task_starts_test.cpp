@@ -10,9 +10,11 @@ namespace {
 using namespace parental_control;
 using qor::result::Ok;
 using testing::Contains;
+using testing::ElementsAre;
 using testing::EndsWith;
 using testing::HasSubstr;
 using testing::Not;
+using testing::StartsWith;
 using tests::Lines;
 
 /// Mia may not play poker, and may play kart for less than eight minutes a day: its final warning comes after five
@@ -186,13 +188,30 @@ TEST_F(TaskStarts, AnOddAnswerOfSessionEventsThatTellLeavesControlWhole) {
     EXPECT_EQ(StopAndReadUsage(), std::pair(360u, 360u));
 }
 
-/// With no `Stop` between them.
+/// With no `Stop` between them, as a scenario plays it: the host's second start reaches the task.
 TEST_F(AfterAFailedStart, ASecondStartJudgesWhatItFindsAsStarted) {
     Begin([&] {
-        EXPECT_EQ(product.Task()->Start(), Ok);
-        return Lines();
+        const Lines started = Play(R"({"product": "start"})");
+        EXPECT_THAT(started, Contains("15:01:00 product starts"));
+        return started;
     });
+    EXPECT_TRUE(product.IsTaskStarted());
     EXPECT_EQ(StopAndReadUsage().second, 60u);
+}
+
+/// The start after the failed one cannot save what the failed one counted, and answers that failure with every control
+/// stopped; the next one is still the start after a failed one.
+TEST_F(AfterAFailedStart, AStartThatCannotSaveLeavesTheNextOneLate) {
+    host::Records::Store& store = host.Get<host::Records>().store;
+    Begin([&] {
+        store.FailWith(qor::result::AccessDenied);
+        Lines day = Play(R"({"product": "start"})");
+        EXPECT_THAT(day, ElementsAre(StartsWith("15:01:00 product starts  ->  ")));
+        store.FailWith(Ok);
+        std::ranges::move(Play(R"([{"at": "15:01:30"}, {"product": "start"}])"), std::back_inserter(day));
+        return day;
+    });
+    EXPECT_EQ(StopAndReadUsage().second, 30u);
 }
 
 /// After a failed start and a whole one, every limit holds, and the day is counted once: from mia's logon to the stop.
@@ -200,8 +219,9 @@ TEST_F(TaskStarts, AStartAfterAFailedOneIsWhole) {
     sessions.events.FailWith(qor::result::AccessDenied);
     ASSERT_NE(product.Start(), Ok);
     sessions.events.FailWith(Ok);
-    ASSERT_EQ(product.Task()->Start(), Ok);
+    ASSERT_EQ(product.Start(), Ok);
     EXPECT_EQ(product.Task()->Start(), qor::result::AlreadyDone);
+    EXPECT_EQ(product.Start(), qor::result::AlreadyDone);
 
     const Lines day = Play(R"([{"logOn": "mia"}, {"user": "mia", "launch": "kart"}, {"at": "15:05:30"},
                                {"user": "mia", "launch": "poker"}, {"at": "15:06:00"}])");
@@ -209,6 +229,26 @@ TEST_F(TaskStarts, AStartAfterAFailedOneIsWhole) {
     EXPECT_THAT(day, Contains("15:05:30 mia poker is blocked (black list)"));
     EXPECT_THAT(day, Contains(HasSubstr("mia kart: final warning, closes at")));
     EXPECT_EQ(StopAndReadUsage(), std::pair(360u, 360u));
+}
+
+/// A start whose checks cannot be scheduled leaves in force what it started before: poker is blocked at its launch,
+/// and mia's computer time is counted, at each saving of the day's usage, until the stop.
+TEST_F(TaskStarts, AStartWhoseChecksCannotBeScheduledStillJudgesLaunchesAndCountsComputerTime) {
+    Play(R"({"logOn": "mia"})");
+    host.tracer.SetLevel(qor::TraceLevel::Progress);
+    host.tracer.Divert([&](const host::Tracer::Record& record) {
+        if (record.text.find("Initializing rules checker") != record.text.npos) {
+            host.clock.timer.FailWith(qor::result::AccessDenied);
+        }
+    });
+    ASSERT_NE(product.Start(), Ok);
+    host.clock.timer.FailWith(Ok);
+    host.tracer.Divert({});
+
+    const Lines day = Play(R"([{"user": "mia", "launch": "kart"}, {"at": "15:05:30"},
+                               {"user": "mia", "launch": "poker"}, {"at": "15:09:00"}])");
+    EXPECT_THAT(day, Contains("15:05:30 mia poker is blocked (black list)"));
+    EXPECT_EQ(StopAndReadUsage().first, 540u);
 }
 
 /// Mia is at the computer when a start fails at its last step: what the failed start started counts her day, and a
@@ -219,7 +259,7 @@ TEST_F(TaskStarts, AStartAfterAFailedOneKeepsWhatTheFailedOneCounted) {
     ASSERT_NE(product.Start(), Ok);
     sessions.events.FailWith(Ok);
     Play(R"([{"user": "mia", "launch": "kart"}, {"at": "15:05:30"}])");
-    ASSERT_EQ(product.Task()->Start(), Ok);
+    ASSERT_EQ(product.Start(), Ok);
 
     const Lines after = Play(R"([{"user": "mia", "launch": "poker"}, {"at": "15:06:00"}])");
     EXPECT_THAT(after, Contains("15:05:30 mia poker is blocked (black list)"));

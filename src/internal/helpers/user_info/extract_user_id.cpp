@@ -9,6 +9,13 @@ UserId ExtractUserIdFromProcess(app_ctrl::IProcess& process) {
     return ConvertPrincipalIdToStringSid(ExtractPrincipalIdFromProcess(process));
 }
 
+qor::ResultCode TryExtractUserIdFromProcess(app_ctrl::IProcess& process, UserId& userId) {
+    PrincipalId principalId;
+    const qor::ResultCode answer = process.GetUser(&principalId);
+    if (answer != qor::result::Ok) return qor::Failed(answer) ? answer : qor::result::Unexpected;
+    return TryConvertSidToStringSid(principalId, userId);
+}
+
 PrincipalId ExtractPrincipalIdFromProcess(app_ctrl::IProcess& process) {
     PrincipalId principalId;
     qor::CheckOk(process.GetUser(&principalId));
