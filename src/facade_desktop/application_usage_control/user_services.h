@@ -43,7 +43,7 @@ private:
         Service service;
         service::ApplicationUsageControlContext keptContext;
         helpers::KeptHostTimes keptTimes;  // of `keptContext`
-        bool isLate = false;  // begun late, and not looked at whole since
+        bool isLate = false;               // begun late, and not looked at whole since
     };
 
     User Kept(service::ApplicationUsageControlContext context) const;

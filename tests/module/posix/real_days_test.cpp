@@ -49,7 +49,7 @@ constexpr struct {
 /// ahead, and later right, or set by hours and corrected by the product. The product's correction
 /// moves by seconds, as it runs and at its restarts. Each control gives her no more than an allowance for each real
 /// day that the run touches, and one more; without moves of zone or of the clock, and with the correction moving by
-/// seconds or by up to half an hour from the trusted time, each of those days gives all of its own.
+/// seconds, by minutes or by up to two hours from the trusted time, each of those days gives all of its own.
 class RealDays : public tests::ShippedLibrary, public testing::WithParamInterface<std::tuple<bool, uint32_t>> {};
 
 TEST_P(RealDays, GiveOneAllowanceForEachRealDay) {
@@ -73,7 +73,10 @@ TEST_P(RealDays, GiveOneAllowanceForEachRealDay) {
     };
     // Each step is played at the moment that the clock has reached, never at a wall time, which may be shown twice.
     const auto play = [&](const std::string& steps) { read(Play(steps)); };
+    seconds correctionInForce{0};
+    bool movedByHours = false;  // the correction, since the context was last saved
     const auto wait = [&](Duration time) {
+        movedByHours = false;  // the context is saved every minute
         host.clock.Advance(time);
         host.clock.RunPosted();
         read(host.transcript.TakeTexts());
@@ -93,6 +96,8 @@ TEST_P(RealDays, GiveOneAllowanceForEachRealDay) {
     // The trusted time is the clock less what it was set by, with what the product gets wrong: seconds or minutes.
     const auto correct = [&](seconds error) {
         const seconds correction = error - set;
+        if (abs(correction - correctionInForce) >= 1h) movedByHours = true;
+        correctionInForce = correction;
         const seconds size = abs(correction);
         char text[16];
         std::snprintf(text, sizeof text, "%c%02d:%02d:%02d", correction < 0s ? '-' : '+', static_cast<int>(size / 1h),
@@ -100,7 +105,19 @@ TEST_P(RealDays, GiveOneAllowanceForEachRealDay) {
         play(std::string(R"({"timeCorrection": ")") + text + R"("})");
         trail += std::string(" correction ") + text;
     };
-    const auto error = [&] { return seconds(plain && pick(0, 1) ? pick(-30 * 60, 30 * 60) : pick(-59, 59)); };
+    // A day's stretches keep three hours from its midnights. A correction by hours moves the product's midnight
+    // towards them, and so does a zone that puts its clock forward by hours (Casey by three, Troll by two): together
+    // they could bring the next date into a stretch, which would then rightly hold two allowances.
+    const bool putsClockForward =
+        std::string_view(zone) == "Antarctica/Casey" || std::string_view(zone) == "Antarctica/Troll";
+    const int hoursOff = putsClockForward ? 0 : 2;
+    const auto error = [&] {
+        switch (plain ? pick(0, 2) : 0) {
+            case 1: return seconds(pick(-30 * 60, 30 * 60));
+            case 2: return seconds(pick(-hoursOff * 3600, hoursOff * 3600));
+            default: return seconds(pick(-59, 59));
+        }
+    };
     for (int day = 0; day < 4; ++day) {
         for (int stretch = 0; stretch < 3; ++stretch) {
             // Sleep until the stretch: from 07:00, 12:00 or 17:00 of the real day, within three hours.
@@ -130,10 +147,14 @@ TEST_P(RealDays, GiveOneAllowanceForEachRealDay) {
                     trail += " set " + std::to_string(by.count() / 3600);
                 }
                 if (pick(0, 2 * chances) == 0) correct(error());
-                if (const int restart = pick(0, 2 * chances); restart < 2) {
+                if (int restart = pick(0, 2 * chances); restart < 2) {
                     if (pick(0, 1)) correct(error());
+                    // What was saved before a move of the correction by hours reads on another date if the product
+                    // crashes before it saves again, within the minute: it stops instead.
+                    if (movedByHours) restart = 1;
                     play(restart == 0 ? R"({"product": "crash"})" : R"({"product": "restart"})");
                     trail += restart == 0 ? " crash" : " restart";
+                    movedByHours = false;
                 }
             };
             trick(1);
