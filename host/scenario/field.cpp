@@ -27,8 +27,9 @@ class RepeatedNames {
 public:
     static constexpr size_t max_object_size = -1, max_array_size = -1, max_key_size = -1, max_string_size = -1;
 
-    /// Where the repeated name stands, or nothing. `text` is valid JSON.
-    static std::optional<std::string> Find(std::string_view text) {
+    /// Where the repeated name stands, or nothing. `text` is valid JSON. Never inlined into `Field::Parse`: on 32-bit
+    /// Windows an exception thrown from a frame that holds both parsers does not unwind, and ends the program.
+    [[gnu::noinline]] static std::optional<std::string> Find(std::string_view text) {
         json::basic_parser<RepeatedNames> parser({.allow_comments = true});
         json::error_code error;
         parser.write_some(false, text.data(), text.size(), error);
