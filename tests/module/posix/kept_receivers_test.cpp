@@ -46,20 +46,33 @@ protected:
         });
     }
 
+    /// Both receivers are kept, and their subscriptions answered `False`, until the host's own are put back.
+    void KeepBoth() {
+        host.locator.Provide<ISearchActivityMonitor>(keptSearches);
+        host.locator.Provide<IWebSessionMonitor>(keptTabs);
+    }
+
+    void PutBackTheHostsOwn() {
+        host.locator.Provide<ISearchActivityMonitor>(searches);
+        host.locator.Provide<IWebSessionMonitor>(tabs);
+    }
+
     host::SearchMonitor& searches = host.Get<host::SearchMonitor>();
     host::BrowserTabs& tabs = host.Get<host::BrowserTabs>();
+    KeptSearches keptSearches{searches, qor::result::False};
+    KeptTabs keptTabs{tabs, qor::result::False};
 };
 
 TEST_F(KeptReceivers, ReportNothingOnceTheProductHasStopped) {
     for (const qor::ResultCode answer : {qor::result::False, qor::result::AccessDenied}) {
         for (const bool isSearch : {true, false}) {
             SCOPED_TRACE(testing::Message() << "answer " << answer << (isSearch ? ", searches" : ", tabs"));
-            KeptSearches keptSearches(searches, answer);
-            KeptTabs keptTabs(tabs, answer);
+            KeptSearches answeringSearches(searches, answer);
+            KeptTabs answeringTabs(tabs, answer);
             if (isSearch) {
-                host.locator.Provide<ISearchActivityMonitor>(keptSearches);
+                host.locator.Provide<ISearchActivityMonitor>(answeringSearches);
             } else {
-                host.locator.Provide<IWebSessionMonitor>(keptTabs);
+                host.locator.Provide<IWebSessionMonitor>(answeringTabs);
             }
 
             EXPECT_EQ(qor::Succeeded(product.Start()), qor::Succeeded(answer));
@@ -75,8 +88,7 @@ TEST_F(KeptReceivers, ReportNothingOnceTheProductHasStopped) {
             EXPECT_THAT(stopped, Contains(HasSubstr("GET http://games.example/  ->  delivered")));
             EXPECT_FALSE(Reports(stopped)) << testing::PrintToString(stopped);
 
-            host.locator.Provide<ISearchActivityMonitor>(searches);
-            host.locator.Provide<IWebSessionMonitor>(tabs);
+            PutBackTheHostsOwn();
             searches.ReleaseModuleObjects();
             tabs.ReleaseModuleObjects();
         }
@@ -85,10 +97,7 @@ TEST_F(KeptReceivers, ReportNothingOnceTheProductHasStopped) {
 
 /// The parent stops following mia while the product runs.
 TEST_F(KeptReceivers, ReportNothingOnceTheUserIsNoLongerFollowed) {
-    KeptSearches keptSearches(searches, qor::result::False);
-    KeptTabs keptTabs(tabs, qor::result::False);
-    host.locator.Provide<ISearchActivityMonitor>(keptSearches);
-    host.locator.Provide<IWebSessionMonitor>(keptTabs);
+    KeepBoth();
     ASSERT_EQ(product.Start(), qor::result::Ok);
     constexpr const char* SearchAndRead = R"([{"user": "mia", "search": "http://s.test/?q=news"},
                                               {"user": "mia", "visit": "http://news.example/"}])";
@@ -100,16 +109,12 @@ TEST_F(KeptReceivers, ReportNothingOnceTheUserIsNoLongerFollowed) {
     const Lines left = Play(SearchAndRead);
     EXPECT_FALSE(Reports(left)) << testing::PrintToString(left);
     product.Stop();
-    host.locator.Provide<ISearchActivityMonitor>(searches);
-    host.locator.Provide<IWebSessionMonitor>(tabs);
+    PutBackTheHostsOwn();
 }
 
 /// The task is released while it runs, with no `Stop`.
 TEST_F(KeptReceivers, ReportNothingOnceTheTaskIsReleased) {
-    KeptSearches keptSearches(searches, qor::result::False);
-    KeptTabs keptTabs(tabs, qor::result::False);
-    host.locator.Provide<ISearchActivityMonitor>(keptSearches);
-    host.locator.Provide<IWebSessionMonitor>(keptTabs);
+    KeepBoth();
     ASSERT_EQ(product.Start(), qor::result::Ok);
     EXPECT_THAT(Play(SearchAndPlay), Contains(HasSubstr("search reported")));
 
@@ -117,8 +122,7 @@ TEST_F(KeptReceivers, ReportNothingOnceTheTaskIsReleased) {
     const Lines released = Play(SearchAndPlay);
     EXPECT_FALSE(Reports(released)) << testing::PrintToString(released);
     EXPECT_THAT(released, Not(IsEmpty()));
-    host.locator.Provide<ISearchActivityMonitor>(searches);
-    host.locator.Provide<IWebSessionMonitor>(tabs);
+    PutBackTheHostsOwn();
 }
 
 }  // namespace

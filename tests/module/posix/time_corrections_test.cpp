@@ -287,5 +287,35 @@ std::string MoveName(const testing::TestParamInfo<std::tuple<int, int, int>>& in
 INSTANTIATE_TEST_SUITE_P(, MoveOfAnySize,
                          testing::Combine(testing::Range(0, 6), testing::Range(0, 5), testing::Range(0, 3)), MoveName);
 
+/// Whose usage no control holds while the correction moves by 14 hours keeps its date: a user who has logged off, and
+/// one whom the settings leave out for a while. Mia's Monday is spent; the correction moves at 12:20, and she comes
+/// back at a trusted Monday 23:50, which finds Monday spent, or at a trusted Tuesday noon, which finds Tuesday whole.
+class UsageThatNoControlHolds : public TimeCorrections, public testing::WithParamInterface<std::tuple<bool, bool>> {};
+
+TEST_P(UsageThatNoControlHolds, KeepsItsDateAcrossAMoveByHours) {
+    const auto [isLeftOut, isUp] = GetParam();
+    // The move, and when she comes back by the host's clock.
+    const std::string correction = isUp ? "+14:00:00" : "-14:00:00";
+    const std::string at = isUp ? "2024-01-08 22:00:00" : "2024-01-09 13:50:00";
+    SpendMonday("+00:00:00");
+    Play(isLeftOut ? R"({"change": {"users": {"mia": null}}})" : R"({"logOff": "mia"})");
+    Play(R"([{"at": "12:20:00", "timeCorrection": ")" + correction + R"("}, {"at": ")" + at + R"("}])");
+    const std::string back =
+        isLeftOut ? R"({"change": {"users": {"mia": {"sid": "S-1-5-21-1-2-3-1001", "computer": {"dayLimit": 3600},
+                        "internet": {"dayLimit": 900}, "applications": {"limits": {"kart": {"dayLimit": 1200}}}}}}},
+                     {"unlock": "mia"})"
+                  : R"({"logOn": "mia"})";
+    const Lines lines = Play("[" + back + R"(, {"user": "mia", "launch": "kart"},
+                             {"user": "mia", "get": "http://videos.example/"}, {"at": ")" +
+                             at.substr(11, 6) + R"(10"}])");
+    isUp ? ExpectWhole(lines, at) : ExpectRefused(lines, at);
+}
+
+INSTANTIATE_TEST_SUITE_P(, UsageThatNoControlHolds, testing::Combine(testing::Bool(), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<bool, bool>>& info) {
+                             return std::string(std::get<0>(info.param) ? "LeftOut" : "LoggedOff") +
+                                    (std::get<1>(info.param) ? "Up" : "Down");
+                         });
+
 }  // namespace
 }  // namespace wd
