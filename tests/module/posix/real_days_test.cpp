@@ -33,9 +33,10 @@ std::function<bool(std::string_view)> Telling(std::vector<std::string> texts) {
     return [texts = std::move(texts)](std::string_view line) { return HasAny(line, texts); };
 }
 
-/// What the product's wall clock showed as the run went, read after each step: the dates it reached, and how far it
-/// jumped against the real time (a move of the zone, the clock or the correction, or the zone's own change). Times are
-/// the product's, its clock with its correction; observations are counted, since that clock may go back.
+/// What the product's wall clock showed as the run went, read after each step: the dates it reached, and the moves that
+/// may make an allowance begin late (of the zone, or the zone's own change, of a clock put ahead or right, of the
+/// correction by more than half a day, and what crashes moved the times read back by). Times are the product's, its
+/// clock with its correction; observations are counted, since that clock may go back.
 struct Timeline {
     struct Date {
         DateTime firstMet;
@@ -49,26 +50,29 @@ struct Timeline {
 
     int at = 0;
     DateTime now;
-    std::vector<DateTime> times;  // by observation
-    int date = 0;                 // the days since 1601 that the wall clock shows
+    std::vector<DateTime> times;         // by observation
+    std::vector<DateTime> firstMoments;  // of the date shown, by observation
+    int date = 0;                        // the days since 1601 that the wall clock shows
     std::map<int, Date> dates;
     std::vector<Move> moves;
     std::vector<int> zoneMoves;    // the observations that followed a move of the zone
-    std::vector<int> restarts;     // and a restart or a crash
-    Duration lead{0};              // the wall clock less the real time
+    Duration offset{0};            // of the zone in force
     DateTime earliestFirstMoment;  // of the dates shown so far
     // What a crash moved the times that the product read back by: the correction's move since they were saved.
     std::vector<std::pair<int, Duration>> crashMoves;
 
-    void Observe(DateTime product, DateTime real) {
+    void Move(Duration size) { moves.push_back({now, size}); }
+
+    void Observe(DateTime product) {
         const DateTime shown = qor::datetime::SystemTimeToFileTime(qor::datetime::ToLocalTime(product));
-        if (at++ > 0 && shown - real != lead) moves.push_back({product, abs(shown - real - lead)});
-        lead = shown - real;
+        if (at++ > 0 && shown - product != offset) Move(abs(shown - product - offset));
+        offset = shown - product;
         now = product;
         times.push_back(product);
         date = static_cast<int>(shown.Ticks() / Duration(days(1)).count());
         dates.try_emplace(date, Date{product, at});
         const DateTime firstMoment = qor::datetime::LocalDayStart(product);
+        firstMoments.push_back(firstMoment);
         earliestFirstMoment = at == 1 ? firstMoment : std::min(earliestFirstMoment, firstMoment);
     }
 
@@ -83,10 +87,11 @@ struct Timeline {
         return late;
     }
 
-    /// The earliest and the latest time that the product's clock showed from one observation to another.
+    /// The latest time that the product's clock showed from one observation to another, and the earliest first
+    /// moment of a date that it showed.
     std::pair<DateTime, DateTime> Span(int from, int to) const {
-        const auto [earliest, latest] = std::minmax_element(times.begin() + from - 1, times.begin() + to);
-        return {*earliest, *latest};
+        return {*std::min_element(firstMoments.begin() + from - 1, firstMoments.begin() + to),
+                *std::max_element(times.begin() + from - 1, times.begin() + to)};
     }
 
     Duration CrashMovesAfter(int observation) const {
@@ -95,20 +100,16 @@ struct Timeline {
         return moved;
     }
 
-    bool RestartedAfter(int observation) const {
-        return std::ranges::any_of(restarts, [&](int restart) { return restart > observation; });
-    }
-
     bool ZoneMovedAfter(int observation) const {
         return std::ranges::any_of(zoneMoves, [&](int move) { return move > observation; });
     }
 
     /// A clock put right by more than a day: what was met before tells nothing, and the date it shows now is not
     /// judged.
-    void PutRight(DateTime product, DateTime real) {
+    void PutRight(DateTime product) {
         dates.clear();
         moves.clear();
-        Observe(product, real);
+        Observe(product);
         moves.clear();
         dates.at(date).judged = false;
     }
@@ -120,11 +121,11 @@ struct Timeline {
 };
 
 /// When one control's allowances began, as far as a child who keeps asking for it can tell: each after the last refusal
-/// before it, and by the moment its use went beyond what the graces since can give (two minutes after each restart or
-/// unlock). No two may begin less than 23 hours apart by the product's clock, or 21 where the one before began at a
-/// first moment and the zone stayed, less what crashes since moved the start that the product read back; and a
-/// refusal on a date more than the moves' hours after its first moment comes only once its whole allowance has been
-/// used since that moment.
+/// before it, or after the first moment of the date shown then where the clock reached that date late, and by the
+/// moment its use went beyond what the graces since can give (two minutes after each restart or unlock). No two may
+/// begin less than 23 hours apart by the product's clock, or 21 where the one before began at a first moment and the
+/// zone stayed, less what crashes since moved the start that the product read back; and a refusal on a date more than
+/// the moves' hours after its first moment comes only once its whole allowance has been used since that moment.
 class Allowances {
 public:
     /// `lingers`: what use counts on for after the child stops, or the clock jumps while she uses it.
@@ -145,11 +146,6 @@ public:
         usedBy_.emplace_back(timeline_.at, used_);
     }
 
-    /// Whether two allowances' starts are compared across a restart or a crash, which reads the last one's start
-    /// alone: after a move of the zone by hours it may read on the other date, and the next allowance then begins
-    /// 23 hours after that start, which may lie before the refusal that told of it as spent.
-    bool comparesAcrossRestarts = true;
-
     /// The control is in use for the two minutes from now.
     void Use() {
         FirstLook();
@@ -163,14 +159,15 @@ public:
     void Read(const std::string& line, DateTime when, int date, const std::string& trail) {
         if (!refuses_(line)) return;
         if (begunAt_) {
-            // The clock may have gone back meanwhile: the allowance began within what it showed.
+            // An allowance begins as it is given, or as its date began where the clock reached it late; the clock
+            // may have gone back meanwhile.
             const auto [earliest, latest] = timeline_.Span(lastRefusal_.at, *begunAt_);
             const Allowance current{{lastRefusal_.at, std::min(lastRefusal_.when, earliest)},
                                     {*begunAt_, latest + 2min}};
             if (putRight_) {
                 putRight_ = false;  // the allowance in use then: the clock moved it to the date it showed
             } else {
-                if (last_ && (comparesAcrossRestarts || !timeline_.RestartedAfter(last_->after.at))) {
+                if (last_) {
                     const bool shortDay = !timeline_.ZoneMovedAfter(last_->after.at) &&
                                           timeline_.DateBeganWithin(last_->after.at, last_->by.at);
                     EXPECT_GE(current.by.when - last_->after.when,
@@ -289,7 +286,7 @@ TEST_P(RealDays, GiveOneAllowanceForEachRealDay) {
     const auto real = [&] { return host.clock.Now() - ahead - set; };
     const auto sinceStart = [&] { return real() - firstMidnight; };
     Timeline timeline;
-    const auto observe = [&] { timeline.Observe(host.clock.Now() + correctionInForce, real()); };
+    const auto observe = [&] { timeline.Observe(host.clock.Now() + correctionInForce); };
     observe();
     timeline.dates.begin()->second.firstMet = firstMidnight;
 
@@ -319,7 +316,6 @@ TEST_P(RealDays, GiveOneAllowanceForEachRealDay) {
                      (line.find("internet time since") != line.npos && line.ends_with("stops (day limit)"));
           },
           timeline, firstMidnight}}};
-    for (auto& control : controls) control.allowances.comparesAcrossRestarts = plain;
     const auto read = [&](const tests::Lines& lines, DateTime when, int shownDate) {
         for (const std::string& line : lines) {
             for (auto& control : controls) {
@@ -365,6 +361,8 @@ TEST_P(RealDays, GiveOneAllowanceForEachRealDay) {
     // hours.
     const auto correct = [&](seconds error) {
         const seconds correction = error - set;
+        // A restart may read the day's start on the other date after a move of the correction by more than 12 hours.
+        if (abs(correction - correctionInForce) > 12h) timeline.Move(abs(correction - correctionInForce));
         correctionInForce = correction;
         const seconds size = abs(correction);
         char text[16];
@@ -403,11 +401,12 @@ TEST_P(RealDays, GiveOneAllowanceForEachRealDay) {
                     const seconds by = ahead == 0s ? seconds(hours(pick(1, 40))) : -ahead;
                     host.clock.Set(host.clock.Now() + by);
                     ahead += by;
+                    timeline.Move(abs(by));
                     ++corrections;
                     trail += " clock " + std::to_string(by.count() / 3600);
                     // Put right by more than a day, the clock moves the usage to the date it shows.
                     if (by <= -25h) {
-                        timeline.PutRight(host.clock.Now() + correctionInForce, real());
+                        timeline.PutRight(host.clock.Now() + correctionInForce);
                         const DateTime firstMoment = qor::datetime::LocalDayStart(timeline.now);
                         for (auto& control : controls) control.allowances.PutRight(firstMoment);
                     }
@@ -429,10 +428,10 @@ TEST_P(RealDays, GiveOneAllowanceForEachRealDay) {
                     if (abs(crashedBy + correctionInForce - savedUnder) >= 1h) restart = 1;
                     pauseOnJumps();
                     play(restart == 0 ? R"({"product": "crash"})" : R"({"product": "restart"})");
-                    timeline.restarts.push_back(timeline.at);
                     if (restart == 0) {
                         crashedBy += correctionInForce - savedUnder;
                         timeline.crashMoves.emplace_back(timeline.at, abs(correctionInForce - savedUnder));
+                        timeline.Move(abs(correctionInForce - savedUnder));
                     }
                     grace();
                     if (restart == 0 && !saved) {
