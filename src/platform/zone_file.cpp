@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::string_view Magic = "TZif";
 constexpr size_t HeaderSize = 44;
+constexpr size_t CountsAt = 20;
 constexpr size_t TypeSize = 6;  // a signed 32-bit offset from UTC, whether it is daylight time, its abbreviation
 
 /// Takes the file apart from its start, part by part.
@@ -50,9 +51,10 @@ std::optional<char> ReadBlock(Reader& reader, size_t timeSize) {
     const auto header = reader.Take(HeaderSize);
     if (!header || !header->starts_with(Magic)) return std::nullopt;
     const char version = (*header)[Magic.size()];
-    const uint32_t isUtCount = CountAt(*header, 20), isStdCount = CountAt(*header, 24),
-                   leapCount = CountAt(*header, 28), timeCount = CountAt(*header, 32), typeCount = CountAt(*header, 36),
-                   charCount = CountAt(*header, 40);
+    // Six counts of four bytes end the header.
+    const auto count = [&](int index) { return CountAt(*header, CountsAt + 4 * index); };
+    const uint32_t isUtCount = count(0), isStdCount = count(1), leapCount = count(2), timeCount = count(3),
+                   typeCount = count(4), charCount = count(5);
     if (typeCount == 0 || charCount == 0 || (isUtCount != 0 && isUtCount != typeCount) ||
         (isStdCount != 0 && isStdCount != typeCount))
         return std::nullopt;
